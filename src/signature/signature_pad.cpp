@@ -6,9 +6,7 @@
 #include "store/file_ops.h"
 #include "store/user_database.h"
 #include "tickets/saving_flow.h"
-#include "tickets/ticket_form_state.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QLabel>
 #include <QMdiArea>
@@ -30,12 +28,6 @@ constexpr int kPenWidth = 5;
 
 QPointer<SignaturePad> thePad;
 
-// The new-door form when the caption starts with "N", otherwise the open-door form.
-QString ownerName(const QString &caption) {
-  return caption.startsWith(QLatin1Char('N')) ? QStringLiteral("frmDBUpdate201")
-                                              : QStringLiteral("frmDBClosed201");
-}
-
 // Activate puts the pad at half its own width and height inside the main window.
 void placeFrame(QMdiSubWindow *frame) {
   if (frame)
@@ -49,13 +41,14 @@ QString signatureFilePath(const QDate &tradeDate, const QString &ticket) {
          tickets::signatureFileName(ticket);
 }
 
-bool openSignaturePad(const QString &formCaption, const tickets::TicketRecord &ticket) {
+bool openSignaturePad(QWidget *ownerForm, const tickets::TicketRecord &ticket) {
   if (!tickets::confirmComplete(ticket))
     return false;
   const bool fresh = !thePad;
   if (fresh)
     thePad = new SignaturePad;
-  thePad->setWindowTitle(formCaption);
+  thePad->setWindowTitle(ownerForm ? ownerForm->windowTitle() : QString());
+  thePad->belongTo(ownerForm, ticket.Ticket, ticket.TradeDate);
   QMdiSubWindow *frame = app::showChild(thePad);
   placeFrame(frame);
   // The frame lives as long as the pad, so one connection per pad.
@@ -103,24 +96,28 @@ SignaturePad *SignaturePad::instance() { return thePad; }
 
 QSize SignaturePad::drawingSize() { return kDrawingSize; }
 
-SignatureOwner *SignaturePad::owner() const {
-  const QString name = ownerName(windowTitle());
-  for (QWidget *w : QApplication::allWidgets()) {
-    if (w->objectName() == name)
-      if (auto *form = dynamic_cast<SignatureOwner *>(w))
-        return form;
-  }
-  return nullptr;
+void SignaturePad::belongTo(QWidget *ownerForm, const QString &ticket, const QDate &tradeDate) {
+  ownerForm_ = ownerForm;
+  ticket_ = ticket;
+  tradeDate_ = tradeDate;
 }
 
 bool SignaturePad::saveSignature() {
-  SignatureOwner *form = owner();
+  auto *form = dynamic_cast<SignatureOwner *>(ownerForm_.data());
   if (!form) {
     app::showMessage(QStringLiteral("The ticket form of this signature is no longer open. "
                                     "Please, open the ticket and sign again."));
     return false;
   }
-  const QDate tradeDate = tickets::currentTradeDate();
+  // Filing the drawing under what the form shows now would give this driver's
+  // signature to another ticket.
+  if (form->signatureTicket() != ticket_ || form->signatureTradeDate() != tradeDate_) {
+    app::showMessage(QStringLiteral("This signature was taken for ticket %1 of %2, but the ticket form "
+                                    "shows another ticket now. The signature was not saved.")
+                         .arg(ticket_, app::dateText(tradeDate_)));
+    return false;
+  }
+  const QDate tradeDate = tradeDate_;
   if (!tradeDate.isValid()) {
     app::showMessage(QStringLiteral("Please enter Trade Date"));
     return false;
@@ -134,7 +131,7 @@ bool SignaturePad::saveSignature() {
   QByteArray bmp;
   QBuffer buffer(&bmp);
   buffer.open(QIODevice::WriteOnly);
-  const QString path = signatureFilePath(tradeDate, form->signatureTicket());
+  const QString path = signatureFilePath(tradeDate, ticket_);
   if (!drawing_.save(&buffer, "BMP") || !store::fileops::writeFile(path, bmp)) {
     app::showMessage(
         QStringLiteral("The signature file %1 cannot be written. The signature was not saved.").arg(path));

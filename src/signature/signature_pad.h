@@ -1,14 +1,15 @@
 #pragma once
 // frmSign: the pad on which the driver signs a ticket. One pad for both ticket forms;
-// its caption is the opening form's, and the caption's first letter names the form
-// that receives the signature ("N": the new-door form frmDBUpdate201, otherwise the
-// open-door form frmDBClosed201).
+// its caption is the opening form's. The pad belongs to the form, the ticket and the
+// trade date it was opened for: when the form has moved on to another ticket or date
+// (or is gone) by the time Save is pressed, the pad says so and files nothing.
 
 #include "tickets/ticket_record.h"
 
 #include <QDate>
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -18,23 +19,25 @@ class QLabel;
 namespace signature {
 
 // What the pad needs from the ticket form that owns it. The ticket form class
-// inherits this; the pad finds the form by its object name when saving.
+// inherits this and hands itself to the pad when the pad opens.
 class SignatureOwner {
 public:
   virtual ~SignatureOwner() = default;
   // The text of tbTicket as it is now.
   virtual QString signatureTicket() const = 0;
+  // The date of the form's date picker as it is now.
+  virtual QDate signatureTradeDate() const = 0;
   // Shows the saved file in Picture2.
   virtual void showSignature(const QString &filePath) = 0;
 };
 
 // Click of Picture2: validates the ticket (checkEmpty's message is shown and nothing
 // opens on refusal), captions the one pad with the form's caption and shows it, not
-// modal. Opening it again while open keeps the drawing. Returns false when refused.
-bool openSignaturePad(const QString &formCaption, const tickets::TicketRecord &ticket);
+// modal. Opening it again while open keeps the drawing and hands the pad to the form,
+// ticket and date it is now opened for. Returns false when refused. `ownerForm` is
+// the ticket form (a SignatureOwner); `ticket` is what it shows.
+bool openSignaturePad(QWidget *ownerForm, const tickets::TicketRecord &ticket);
 
-// The file goes to the folder of the current trade date (tickets::currentTradeDate)
-// at the moment of saving.
 // The path the pad writes: <app folder>/<folder date text>/sign<ticket>.BMP
 QString signatureFilePath(const QDate &tradeDate, const QString &ticket);
 
@@ -50,10 +53,13 @@ public:
 
   // The drawing as it stands (white where nothing was drawn).
   const QImage &drawing() const { return drawing_; }
-  // Save: writes the drawing as BMP into the current trade date's folder, shows it on
-  // the owning form and closes the pad. A folder or file that cannot be written, or a
-  // form that is gone, is reported and the pad stays open with its drawing.
+  // Save: writes the drawing as BMP into the folder of the trade date the pad was
+  // opened for, named by that ticket, shows it on the owning form and closes the pad.
+  // A folder or file that cannot be written, a form that is gone or that shows another
+  // ticket or date now, is reported and the pad stays open with its drawing.
   bool saveSignature();
+  // Hands the pad to the form and the ticket it is opened for.
+  void belongTo(QWidget *ownerForm, const QString &ticket, const QDate &tradeDate);
   // Erase: a white pad again.
   void erase();
 
@@ -65,12 +71,14 @@ protected:
 
 private:
   void strokeTo(const QPoint &point);
-  SignatureOwner *owner() const;
 
   QImage drawing_;
   QPoint lastPoint_;
   bool stroking_ = false;
   QLabel *image1_;
+  QPointer<QWidget> ownerForm_;
+  QString ticket_;
+  QDate tradeDate_;
 };
 
 } // namespace signature

@@ -1,4 +1,5 @@
 // The ticket form and its Trade row: one mapping each way.
+#include "app/clock.h"
 #include "app/date_text.h"
 #include "signature/signature_pad.h"
 #include "store/user_database.h"
@@ -100,12 +101,20 @@ TicketRecord TicketForm::toRecord() const {
 }
 
 void TicketForm::resetBeforeLoad() {
-  // A loaded ticket never shows another ticket's choices, signature or vendor numbers.
+  // A form reused for another ticket shows it exactly as a freshly opened form given
+  // the same row would: no choice, signature, vendor number or enabled state of the
+  // ticket shown before survives the load.
+  head_->dtpTo->setDate(app::today());
   for (QRadioButton *option : {payment_->optCharge, payment_->optCheck, payment_->optCash, payment_->optWH,
                                payment_->optTC, payment_->optStream, payment_->optTraffic, load_->optFull,
                                load_->optPartial, load_->optFloor, load_->optPalletized, damage_->optDYes,
                                damage_->optDNo, damage_->optPYes, damage_->optPNo, damage_->optPWH})
     unselect(option);
+  // "No" damage is chosen when a form opens; its reaction empties and disables the details.
+  damage_->optDNo->setChecked(true);
+  payment_->tbInvoiceTO->setEnabled(false);
+  payment_->optStream->setEnabled(openedAtOstrine_);
+  payment_->optTraffic->setEnabled(openedAtOstrine_);
   showPlaceholderSignature();
   load_->cbVendor->setEditText(QString());
 }
@@ -122,13 +131,14 @@ void TicketForm::showRecord(const TicketRecord &row) {
   selectCode({payment_->optStream, payment_->optTraffic}, row.Stream);
   payment_->tbInvoiceTO->setText(row.InvoiceTO);
   payment_->CbTruckCo->setEditText(row.TruckCo);
+  // The box tells no change when it showed this company already: the rule runs anyway.
+  copyTruckCompanyToInvoice(row.TruckCo);
   payment_->tbCheckNum->setText(row.CheckNum);
-  const auto time = [](const QString &stored) { return stored.isEmpty() ? kEmptyTime : stored; };
-  payment_->mbApptmt->setText(time(row.Apptmt));
-  payment_->mbAT->setText(time(row.ArrivalT));
-  payment_->mbUS->setText(time(row.US));
-  payment_->mbUE->setText(time(row.UE));
-  payment_->mbDT->setText(time(row.DT));
+  setTimeText(payment_->mbApptmt, row.Apptmt);
+  setTimeText(payment_->mbAT, row.ArrivalT);
+  setTimeText(payment_->mbUS, row.US);
+  setTimeText(payment_->mbUE, row.UE);
+  setTimeText(payment_->mbDT, row.DT);
   load_->tbTruck->setText(row.Truck);
   load_->tbTrailer->setText(row.Trailer);
   load_->tbLoad->setText(row.Load);
@@ -178,6 +188,7 @@ void TicketForm::showRecord(const TicketRecord &row) {
   payment_->tbCSL->setText(row.CSL);
   head_->optSaved->setChecked(true);
   chooseSavedTicket();
+  lockPaymentAndFees(row.JobClose);
 }
 
 } // namespace tickets

@@ -105,6 +105,12 @@ void TicketForm::buildBands() {
     box->setValidator(amounts);
   damage_->cbDRC->setEditText(kSelect);
   load_->cbVendor->setEditText(QString());
+  // What the user types is what is looked up and saved: the boxes suggest nothing
+  // inline and add nothing to their lists on Enter.
+  for (QComboBox *box : {load_->cbVendor, payment_->CbTruckCo, damage_->cbDRC}) {
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
+  }
   damage_->Picture2->setCursor(Qt::PointingHandCursor);
   damage_->Picture2->setFrameShape(QFrame::Box);
   head_->btnClose->setToolTip(QStringLiteral("Job Close"));
@@ -149,10 +155,8 @@ void TicketForm::connectReactions() {
   connect(payment_->btnUE, &QPushButton::clicked, this, [this] { stampTime(payment_->mbUE); });
 
   QComboBox *truckCo = payment_->CbTruckCo;
-  connect(truckCo, &QComboBox::editTextChanged, this, [this](const QString &text) {
-    if (text != kSelect)
-      payment_->tbInvoiceTO->setText(text);
-  });
+  connect(truckCo, &QComboBox::editTextChanged, this,
+          [this](const QString &text) { copyTruckCompanyToInvoice(text); });
   connect(truckCo, &QComboBox::textActivated, this,
           [this](const QString &text) { payment_->tbInvoiceTO->setText(text); });
 
@@ -163,7 +167,7 @@ void TicketForm::connectReactions() {
   connect(head_->btnClose, &QPushButton::clicked, this, [this] { finishJob(CloseButton::Close); });
   connect(btnClose2_, &QPushButton::clicked, this, [this] { finishJob(CloseButton::SecondaryClose); });
   connect(head_->btnPrint, &QPushButton::clicked, this, [this] { finishJob(CloseButton::Print); });
-  connect(btnPrint2_, &QPushButton::clicked, this, [this] { finishJob(CloseButton::Print); });
+  connect(btnPrint2_, &QPushButton::clicked, this, [this] { printReceiptOnly(); });
 
   for (QLineEdit *fee : {payment_->tbBC, payment_->tbHC})
     fee->installEventFilter(this);
@@ -196,6 +200,7 @@ void TicketForm::load() {
 
 void TicketForm::showFacilityControls() {
   const bool ostrine = Ostrine_Facility();
+  openedAtOstrine_ = ostrine;
   for (QWidget *w : std::initializer_list<QWidget *>{payment_->fraStream, payment_->optStream,
                                                      payment_->optTraffic, payment_->tbCSL, payment_->lbCSL})
     w->setVisible(ostrine);
@@ -315,6 +320,13 @@ void TicketForm::leaveHandlingCharge() {
   recomputeTotal();
 }
 
+// The company a program or the user puts into the box becomes the invoice address,
+// unless it is the "Select" prompt.
+void TicketForm::copyTruckCompanyToInvoice(const QString &company) {
+  if (company != kSelect)
+    payment_->tbInvoiceTO->setText(company);
+}
+
 void TicketForm::stampTime(QLineEdit *box) {
   box->setText(app::now().time().toString(QStringLiteral("HH:mm")));
 }
@@ -336,7 +348,7 @@ bool TicketForm::eventFilter(QObject *watched, QEvent *event) {
     }
   }
   if (watched == damage_->Picture2 && event->type() == QEvent::MouseButtonPress) {
-    signature::openSignaturePad(windowTitle(), toRecord());
+    signature::openSignaturePad(this, toRecord());
     return true;
   }
   if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
@@ -395,7 +407,18 @@ void TicketForm::chooseNewTicket() {
   for (QPushButton *b : {head_->btnClose, head_->btnSave, btnClose2_, btnSave2_})
     b->setEnabled(true);
   head_->btnFind->setEnabled(false);
+  // A new ticket has no row yet, so it is open: payable even after a closed one.
+  lockPaymentAndFees(false);
   head_->tbTicket->setText(nextTicketForForm());
+}
+
+bool TicketForm::showsSavedTicket() const { return head_->optSaved->isChecked(); }
+
+void TicketForm::startNewTicket() {
+  if (head_->optNew->isChecked())
+    chooseNewTicket();
+  else
+    head_->optNew->setChecked(true);
 }
 
 void TicketForm::chooseSavedTicket() {
@@ -454,6 +477,7 @@ void TicketForm::frmClear() {
 void TicketForm::showPlaceholderSignature() { damage_->Picture2->setPixmap(placeholderSignature()); }
 
 QString TicketForm::signatureTicket() const { return head_->tbTicket->text(); }
+QDate TicketForm::signatureTradeDate() const { return head_->dtpTradeDate->date(); }
 
 void TicketForm::showSignature(const QString &filePath) {
   QPixmap picture;

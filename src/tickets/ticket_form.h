@@ -78,8 +78,14 @@ public:
   QLineEdit *ticketBox() const;
   QRadioButton *savedOption() const;
 
-  // The signature pad's owner: the ticket number now, and the saved file shown.
+  // Door lists: true when the form shows a saved ticket ("Saved Ticket #"), and the
+  // choice of "New Ticket #" as the user's click makes it.
+  bool showsSavedTicket() const;
+  void startNewTicket();
+
+  // The signature pad's owner: the ticket number and date now, and the saved file shown.
   QString signatureTicket() const override;
+  QDate signatureTradeDate() const override;
   void showSignature(const QString &filePath) override;
 
 protected:
@@ -100,6 +106,8 @@ private:
   void recomputeTotal();
   void leaveHandlingCharge();
   void stampTime(QLineEdit *box);
+  void copyTruckCompanyToInvoice(const QString &company);
+  void printReceiptOnly();
 
   void chooseNewTicket();
   void chooseSavedTicket();
@@ -109,10 +117,14 @@ private:
   void chooseChargeTo(QRadioButton *option);
   void chooseDamage(bool damaged);
   void resetBeforeLoad();
+  void lockPaymentAndFees(bool closed);
   void showPlaceholderSignature();
   void discard();
 
   FormMode mode_;
+  // Whether the facility of the number the form opened with is Ostrine: it decides
+  // the Stream options' state the form opens with.
+  bool openedAtOstrine_ = false;
   std::unique_ptr<Ui::TicketFormHead> head_;
   std::unique_ptr<Ui::TicketFormPayment> payment_;
   std::unique_ptr<Ui::TicketFormLoad> load_;

@@ -54,6 +54,11 @@ bool TicketForm::finishJob(CloseButton button) {
   return true;
 }
 
+// The secondary Print: the SiPix receipt of what the form shows, whatever printer is
+// chosen; no check, no close, the form stays as it is. A failed print has shown its
+// own message.
+void TicketForm::printReceiptOnly() { printing::PrintReceipt(toRecord(), load_->cbVendor->currentText()); }
+
 bool TicketForm::DoorFind() {
   std::optional<TicketRecord> row;
   try {
@@ -103,11 +108,16 @@ bool TicketForm::Close_OrNot() {
     // An unreadable row leaves the fields usable; the save reports the failure.
     closed = false;
   }
+  lockPaymentAndFees(closed);
+  return closed;
+}
+
+// A closed job's payment and fees stay as they were closed; an open one's are usable.
+void TicketForm::lockPaymentAndFees(bool closed) {
   for (QWidget *w : std::initializer_list<QWidget *>{payment_->optCharge, payment_->optCheck,
                                                      payment_->optCash, payment_->optWH, payment_->optTC,
                                                      payment_->tbBC, payment_->tbHC, payment_->tbTC})
     w->setEnabled(!closed);
-  return closed;
 }
 
 void TicketForm::FindVendorNo(const QString &vendorName) {

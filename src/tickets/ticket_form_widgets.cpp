@@ -27,6 +27,25 @@ void setBoxText(QPlainTextEdit *box, const QString &text) {
   box->setPlainText(shown);
 }
 
+void setTimeText(QLineEdit *box, const QString &stored) {
+  // Given as a whole, the box skips a prompt or blank and moves the digits after it
+  // forward ("_5:__" would show "5_:__"); put in place by place, every digit stays
+  // where it was typed. A value not in the box's "##:##" form is given as it is.
+  const bool masked = stored.size() == 5 && stored.at(2) == QLatin1Char(':');
+  if (!masked) {
+    box->setText(stored);
+    return;
+  }
+  box->clear();
+  for (int place = 0; place < stored.size(); ++place) {
+    if (place == 2 || !stored.at(place).isDigit())
+      continue;
+    box->setCursorPosition(place);
+    box->insert(stored.at(place));
+  }
+  box->setCursorPosition(0);
+}
+
 QPixmap placeholderSignature() {
   QPixmap picture(370, 80);
   picture.fill(Qt::white);

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the ticket form uses on its controls.
 
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -14,6 +15,10 @@ void unselect(QRadioButton *option);
 // The text of a multi-line box with its lines separated by CR LF, and back.
 QString boxText(const QPlainTextEdit *box);
 void setBoxText(QPlainTextEdit *box, const QString &text);
+
+// Shows a stored time in a time box ("##:##" with "_" as its prompt) exactly as it
+// was stored: "_5:__" stays "_5:__". An empty value shows "__:__".
+void setTimeText(QLineEdit *box, const QString &stored);
 
 // The signature box's picture until a signature is shown: the word Signature in light
 // grey italics on white, 370 x 80 pixels.

@@ -12,11 +12,32 @@ namespace tickets {
 
 namespace {
 const QString kViewFormError = QStringLiteral("New_ViewForm has an error!");
+
+// A door chosen while the new-door form shows a saved ticket starts a new ticket at
+// that door: saving would otherwise rewrite the saved ticket with the new door. The
+// user is asked first, since the saved ticket may hold changes not yet saved.
+bool startNewTicketAt(TicketForm *form, const QString &doorName) {
+  if (!form->showsSavedTicket())
+    return true;
+  const QString question =
+      QStringLiteral("The ticket form shows the saved ticket %1. Start a new ticket at %2?")
+          .arg(form->ticketBox()->text(), doorName);
+  if (app::showMessage(question, app::Buttons::YesNo, QStringLiteral("New Door"), app::Icon::Question) !=
+      app::Answer::Yes)
+    return false;
+  form->startNewTicket();
+  return true;
 }
+
+} // namespace
 
 void New_ViewForm(const QString &doorName) {
   try {
     TicketForm *form = TicketForm::obtain(FormMode::NewDoor);
+    if (!startNewTicketAt(form, doorName)) {
+      form->showForm();
+      return;
+    }
     form->setDoor(doorName);
     form->showForm();
   } catch (const std::exception &) {

@@ -15,20 +15,23 @@ using signature::SignaturePad;
 
 namespace {
 
-// Stands in for a ticket form: its ticket box and the signature it was shown.
+// Stands in for a ticket form: its caption, ticket box and date, and the signature
+// it was shown.
 class FakeForm : public QWidget, public signature::SignatureOwner {
 public:
-  FakeForm(const QString &name, const QString &ticket) : ticket_(ticket) { setObjectName(name); }
+  FakeForm(const QString &caption, const QString &ticket) : ticket_(ticket) { setWindowTitle(caption); }
   QString signatureTicket() const override { return ticket_; }
+  QDate signatureTradeDate() const override { return date_; }
   void showSignature(const QString &filePath) override { shown = filePath; }
   QString ticket_;
+  QDate date_{2026, 3, 9};
   QString shown;
 };
 
-tickets::TicketRecord completeTicket() {
+tickets::TicketRecord completeTicket(const QString &ticket = QStringLiteral("40500001")) {
   tickets::TicketRecord r;
   r.TradeDate = QDate(2026, 3, 9);
-  r.Ticket = QStringLiteral("40500001");
+  r.Ticket = ticket;
   r.PaymentType = tickets::code::Cash;
   return r;
 }
@@ -53,10 +56,10 @@ private slots:
   }
 
   void untouchedPadSavesAWhitePictureInTheTradeDateFolder() {
-    FakeForm newForm(QStringLiteral("frmDBUpdate201"), QStringLiteral("40500001"));
-    FakeForm openForm(QStringLiteral("frmDBClosed201"), QStringLiteral("40500077"));
+    FakeForm newForm(QStringLiteral("New Door201"), QStringLiteral("40500001"));
+    FakeForm openForm(QStringLiteral("Unclosed Door205"), QStringLiteral("40500077"));
     MessageRecorder messages;
-    QVERIFY(signature::openSignaturePad(QStringLiteral("New Door201"), completeTicket()));
+    QVERIFY(signature::openSignaturePad(&newForm, completeTicket()));
     SignaturePad *pad = SignaturePad::instance();
     QVERIFY(pad);
     QCOMPARE(pad->windowTitle(), QStringLiteral("New Door201"));
@@ -77,18 +80,20 @@ private slots:
   }
 
   void unclosedCaptionSignsTheOpenDoorForm() {
-    FakeForm newForm(QStringLiteral("frmDBUpdate201"), QStringLiteral("40500001"));
-    FakeForm openForm(QStringLiteral("frmDBClosed201"), QStringLiteral("40500077"));
-    QVERIFY(signature::openSignaturePad(QStringLiteral("New Door201"), completeTicket()));
+    FakeForm newForm(QStringLiteral("New Door201"), QStringLiteral("40500001"));
+    FakeForm openForm(QStringLiteral("Unclosed Door205"), QStringLiteral("40500077"));
+    QVERIFY(signature::openSignaturePad(&newForm, completeTicket()));
     // Opened again from the other form: same pad, new caption, new owner.
-    QVERIFY(signature::openSignaturePad(QStringLiteral("Unclosed Door205"), completeTicket()));
+    QVERIFY(signature::openSignaturePad(&openForm, completeTicket(QStringLiteral("40500077"))));
+    QCOMPARE(SignaturePad::instance()->windowTitle(), QStringLiteral("Unclosed Door205"));
     QVERIFY(SignaturePad::instance()->saveSignature());
     QVERIFY(openForm.shown.endsWith(QStringLiteral("/sign40500077.BMP")));
     QCOMPARE(newForm.shown, QString());
   }
 
   void strokeIsJoinedAndOnlyTheLeftButtonWrites() {
-    QVERIFY(signature::openSignaturePad(QStringLiteral("New Door201"), completeTicket()));
+    FakeForm newForm(QStringLiteral("New Door201"), QStringLiteral("40500001"));
+    QVERIFY(signature::openSignaturePad(&newForm, completeTicket()));
     SignaturePad *pad = SignaturePad::instance();
     QTest::mousePress(pad, Qt::LeftButton, {}, QPoint(10, 40));
     QMouseEvent move(QEvent::MouseMove, QPointF(200, 40), pad->mapToGlobal(QPointF(200, 40)), Qt::NoButton,
@@ -114,7 +119,8 @@ private slots:
     MessageRecorder messages;
     tickets::TicketRecord r = completeTicket();
     r.PaymentType = tickets::code::NoPayment;
-    QVERIFY(!signature::openSignaturePad(QStringLiteral("New Door201"), r));
+    FakeForm newForm(QStringLiteral("New Door201"), QStringLiteral("40500001"));
+    QVERIFY(!signature::openSignaturePad(&newForm, r));
     QCOMPARE(messages.texts(), QStringList({QStringLiteral("Please select Payment type.")}));
     QVERIFY(!SignaturePad::instance());
   }
@@ -127,8 +133,8 @@ private slots:
 
   void unwritableFolderOrFileIsReportedAndThePadStays() {
     QFETCH(int, failingCall);
-    FakeForm newForm(QStringLiteral("frmDBUpdate201"), QStringLiteral("40500001"));
-    QVERIFY(signature::openSignaturePad(QStringLiteral("New Door201"), completeTicket()));
+    FakeForm newForm(QStringLiteral("New Door201"), QStringLiteral("40500001"));
+    QVERIFY(signature::openSignaturePad(&newForm, completeTicket()));
     SignaturePad *pad = SignaturePad::instance();
     QTest::mouseClick(pad, Qt::LeftButton, {}, QPoint(30, 30));
     MessageRecorder messages;
@@ -144,15 +150,41 @@ private slots:
     QVERIFY(!newForm.shown.isEmpty());
   }
 
-  void padWithoutItsFormIsReported() {
-    QVERIFY(signature::openSignaturePad(QStringLiteral("Unclosed Door201"), completeTicket()));
+  // The pad files only what it was opened for: a form that is gone, or that shows
+  // another ticket or date by the time Save is pressed, gets nothing.
+  void padWhoseFormMovedOnSavesNothing_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("form closed") << QStringLiteral("gone");
+    QTest::newRow("other ticket") << QStringLiteral("ticket");
+    QTest::newRow("cleared") << QStringLiteral("cleared");
+    QTest::newRow("other date") << QStringLiteral("date");
+  }
+
+  void padWhoseFormMovedOnSavesNothing() {
+    QFETCH(QString, change);
+    auto form = std::make_unique<FakeForm>(QStringLiteral("Unclosed Door201"), QStringLiteral("40500001"));
+    QVERIFY(signature::openSignaturePad(form.get(), completeTicket()));
+    if (change == QLatin1String("gone"))
+      form.reset();
+    else if (change == QLatin1String("ticket"))
+      form->ticket_ = QStringLiteral("40500002");
+    else if (change == QLatin1String("cleared"))
+      form->ticket_.clear();
+    else
+      form->date_ = QDate(2026, 3, 10);
     MessageRecorder messages;
     QVERIFY(!SignaturePad::instance()->saveSignature());
     QCOMPARE(messages.messages().size(), 1);
+    QVERIFY(SignaturePad::instance());
+    const QDir day(folder_->path() + QLatin1Char('/') + app::folderDateText(QDate(2026, 3, 9)));
+    QVERIFY(day.entryList(QDir::Files).isEmpty());
+    if (form)
+      QCOMPARE(form->shown, QString());
   }
 
   void lookOfThePad() {
-    QVERIFY(signature::openSignaturePad(QStringLiteral("New Door201"), completeTicket()));
+    FakeForm newForm(QStringLiteral("New Door201"), QStringLiteral("40500001"));
+    QVERIFY(signature::openSignaturePad(&newForm, completeTicket()));
     SignaturePad *pad = SignaturePad::instance();
     QCOMPARE(pad->size(), QSize(320, 125));
     if (!qEnvironmentVariableIsEmpty("VARNEL_SHOT"))
