@@ -5,6 +5,7 @@
 #include "app/splash.h"
 #include "app/windows.h"
 #include "login/login_check.h"
+#include "store/profile_table.h"
 #include "store/progress.h"
 #include "store/user_database.h"
 
@@ -220,10 +221,19 @@ void LoginWindow::admit(const QString &storedUserId) {
   app::showSplash(storedUserId);
 
   bool ostrine = false;
+  bool profiled = true;
   try {
+    profiled = store::readFacilityCode(s.db()).has_value();
     ostrine = store::Is_Ostrine();
   } catch (const store::DbError &) {
     ostrine = false; // an unreadable profile opens no door list
+  }
+  if (!profiled) {
+    // A registration left before its profile: the profile comes first, as after the
+    // registration; its save opens the ticket form, whose load enables the menu.
+    app::openEmployeeInfo(storedUserId);
+    app::closeChild(this);
+    return;
   }
   if (ostrine)
     app::openNewDoorList();

@@ -87,4 +87,11 @@ std::optional<EmployeeProfile> readProfile(Database &db) {
   return p;
 }
 
+std::optional<QString> readFacilityCode(Database &db) {
+  Statement q = db.prepare("SELECT FCode FROM Employee_Info ORDER BY rowid LIMIT 1;");
+  if (!q.step())
+    return std::nullopt;
+  return q.text(0);
+}
+
 } // namespace store

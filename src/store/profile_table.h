@@ -38,4 +38,8 @@ void saveProfile(Database &db, const EmployeeProfile &profile, const QString &fa
 // The first Employee_Info row, or nothing. Throws DbError.
 std::optional<EmployeeProfile> readProfile(Database &db);
 
+// FCode of the first Employee_Info row (empty text for a NULL); nothing when the
+// user has no profile yet. Throws DbError.
+std::optional<QString> readFacilityCode(Database &db);
+
 } // namespace store

@@ -186,8 +186,24 @@ TicketRecord TradeRowReader::read(const Statement &s) const {
   return r;
 }
 
-std::optional<QString> highestTicket() {
-  Statement s = session().db().prepare("SELECT Ticket FROM Trade ORDER BY Ticket DESC LIMIT 1;");
+std::optional<QString> highestTicketMatching(const QStringList &globPatterns) {
+  std::optional<QString> highest;
+  Statement s =
+      session().db().prepare("SELECT Ticket FROM Trade WHERE Ticket GLOB ? ORDER BY Ticket DESC LIMIT 1;");
+  for (const QString &pattern : globPatterns) {
+    s.reset();
+    s.bind(1, pattern);
+    const std::optional<QString> found = firstText(s);
+    // QString compares UTF-16 units and the index UTF-8 bytes; both agree on the
+    // ASCII of ticket numbers, which is all a pattern of ticket digits lets through.
+    if (found && (!highest || *found > *highest))
+      highest = found;
+  }
+  return highest;
+}
+
+std::optional<QString> seedTicket() {
+  Statement s = session().db().prepare("SELECT Ticket FROM Trade ORDER BY No LIMIT 1;");
   return firstText(s);
 }
 

@@ -24,8 +24,12 @@ private:
   int col_[58];
 };
 
-// The Ticket of the first row in text order, highest first; nullopt for an empty table.
-std::optional<QString> highestTicket();
+// The highest Ticket in text order among the rows whose Ticket matches one of the GLOB
+// patterns; nullopt when none does. Each pattern is one walk down the Ticket index from
+// the top, so the answer stays quick however many tickets the table holds.
+std::optional<QString> highestTicketMatching(const QStringList &globPatterns);
+// The Ticket of the seed row, the first row of Trade; nullopt for an empty table.
+std::optional<QString> seedTicket();
 
 // True when any row, open or closed, carries the ticket number.
 bool ticketExists(const QString &ticket);

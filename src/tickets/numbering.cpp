@@ -1,6 +1,8 @@
 #include "tickets/numbering.h"
 
+#include "store/profile_table.h"
 #include "store/trade_table.h"
+#include "store/user_database.h"
 
 namespace tickets {
 
@@ -10,18 +12,34 @@ constexpr qint64 kLargestTicket = 99999999; // eight digits
 constexpr qint64 kLargestOther = 999999;    // six digits behind "S0"
 const QString kOtherPrefix = QStringLiteral("S0");
 
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
 // Only plain decimal digits count: no sign, no blanks, no letters.
 bool readDigits(const QString &text, qint64 *value) {
   if (text.isEmpty() || text.size() > 18)
     return false;
   qint64 v = 0;
   for (const QChar c : text) {
-    if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+    if (!isDigit(c))
       return false;
     v = v * 10 + (c.unicode() - '0');
   }
   *value = v;
   return true;
+}
+
+const QString kDigit = QStringLiteral("[0-9]");
+
+// A text matched by GLOB as it stands: its wildcard characters each in brackets.
+QString globLiteral(const QString &text) {
+  QString out;
+  for (const QChar c : text) {
+    if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('['))
+      out += QLatin1Char('[') + c + QLatin1Char(']');
+    else
+      out += c;
+  }
+  return out;
 }
 
 NextTicketNo refused(const QString &message) { return {QString(), message}; }
@@ -66,12 +84,53 @@ NextTicketNo nextTicketNo(const QString &highestTicket) {
   return {QString::number(number + 1), QString()};
 }
 
+QStringList ticketPatternsOf(const QString &facilityCode) {
+  if (facilityCode.isEmpty())
+    return {};
+  const QChar first = facilityCode.at(0);
+  QStringList patterns;
+  if (isDigit(first)) {
+    patterns << first + kDigit.repeated(7);
+  } else {
+    patterns << globLiteral(QString(first)) + QLatin1Char('0') + kDigit.repeated(6);
+    const QString others = kOtherPrefix + kDigit.repeated(6);
+    if (!patterns.contains(others))
+      patterns << others;
+  }
+  patterns << globLiteral(facilityCode);
+  return patterns;
+}
+
+namespace {
+
+// The facility code numbering follows: the profile's; without one the seed row's
+// Ticket, which the profile writes with the same code.
+QString numberingFacilityCode() {
+  const QString code = store::readFacilityCode(store::session().db()).value_or(QString());
+  return code.isEmpty() ? store::seedTicket().value_or(QString()) : code;
+}
+
+std::optional<QString> highestOfFacility(const QString &facilityCode) {
+  if (facilityCode.isEmpty())
+    return std::nullopt;
+  return store::highestTicketMatching(ticketPatternsOf(facilityCode));
+}
+
+} // namespace
+
 NextTicketNo Check_TicketNo() {
   try {
-    const std::optional<QString> highest = store::highestTicket();
+    const QString code = numberingFacilityCode();
+    const std::optional<QString> highest = highestOfFacility(code);
     if (!highest)
       return {};
-    return nextTicketNo(*highest);
+    const NextTicketNo next = nextTicketNo(*highest);
+    // A digit facility's numbers keep their first digit: after d9999999 would come
+    // numbers of the next facility, which this facility's numbering passes over, so
+    // every new form would get that same number again.
+    if (!next.ticket.isEmpty() && isDigit(code.at(0)) && next.ticket.at(0) != highest->at(0))
+      return refused(usedUp(*highest));
+    return next;
   } catch (const store::DbError &) {
     return refused(QStringLiteral("The tickets cannot be read, so there is no new ticket no."));
   }
@@ -79,7 +138,7 @@ NextTicketNo Check_TicketNo() {
 
 bool Is_Other() {
   try {
-    const std::optional<QString> highest = store::highestTicket();
+    const std::optional<QString> highest = highestOfFacility(numberingFacilityCode());
     return highest && Is_Other(*highest);
   } catch (const store::DbError &) {
     return false;

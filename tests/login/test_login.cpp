@@ -5,6 +5,7 @@
 #include "store/file_ops.h"
 #include "store/user_database.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -138,6 +139,48 @@ private slots:
     QCOMPARE(store::session().databaseFileName(), QStringLiteral("Trade-anna.mdb"));
     QVERIFY(QFileInfo::exists(shell.folder.file(QStringLiteral("Trade-anna.mdb(20100129)"))));
     QCOMPARE(shell.child("frmNewDL") != nullptr, doorListOpens);
+  }
+
+  // A registration closed before its profile was saved: the next login brings the
+  // profile back, and saving it opens the program as after a registration.
+  void loginWithoutProfileOpensTheProfile() {
+    Shell shell;
+    const QString path = shell.folder.makeUser(QStringLiteral("anna"), QStringLiteral("secret"));
+    QVERIFY(QTest::qWaitForWindowActive(&shell.main));
+    auto *user = shell.control<QLineEdit>("frmPassword", "tbUserID");
+    user->setFocus();
+    QTest::keyClicks(user, QStringLiteral("anna"));
+    QTest::keyClick(user, Qt::Key_Return);
+    auto *pass = shell.control<QLineEdit>("frmPassword", "tbPassword");
+    QTest::keyClicks(pass, QStringLiteral("secret"));
+    QTest::keyClick(pass, Qt::Key_Return);
+
+    QCOMPARE(shell.messages.texts(), QStringList{});
+    QVERIFY(!shell.child("frmPassword"));
+    QVERIFY(shell.child("frmEmployeeInfo"));
+    QCOMPARE(shell.control<QLineEdit>("frmEmployeeInfo", "tbUserID")->text(), QStringLiteral("anna"));
+    QVERIFY(!shell.workingMenuEnabled());
+
+    QLineEdit *employeeCode = shell.control<QComboBox>("frmEmployeeInfo", "cbEmployeeC")->lineEdit();
+    employeeCode->setFocus();
+    QTest::keyClick(employeeCode, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(employeeCode, QStringLiteral("2"));
+    QTest::keyClicks(shell.control<QLineEdit>("frmEmployeeInfo", "tbEmpFirstN"), QStringLiteral("Anna"));
+    QTest::mouseClick(shell.control<QPushButton>("frmEmployeeInfo", "btnSave"), Qt::LeftButton);
+
+    QCOMPARE(shell.messages.texts(), QStringList{QStringLiteral("Employee Infomation is saved !")});
+    QVERIFY(shell.workingMenuEnabled());
+    QVERIFY(shell.child("frmDBUpdate201"));
+    QVERIFY(!shell.child("frmEmployeeInfo"));
+    QCOMPARE(store::session().userId(), QStringLiteral("anna"));
+    store::Database db(path);
+    auto profile = db.prepare("SELECT FCode, EmpFirstN FROM Employee_Info;");
+    QVERIFY(profile.step());
+    QCOMPARE(profile.text(0) + '|' + profile.text(1), QStringLiteral("40510000|Anna"));
+    auto seed = db.prepare("SELECT Ticket, Facility FROM Trade ORDER BY No;");
+    QVERIFY(seed.step());
+    QCOMPARE(seed.text(0) + '|' + seed.text(1), QStringLiteral("40510000|Ostrine"));
+    QVERIFY(!seed.step());
   }
 
   void failedBackupLetsTheLoginGoOn() {
