@@ -117,7 +117,8 @@ private slots:
 
   void databaseHeldExclusivelyAtLogin() {
     Shell shell;
-    const QString db = shell.folder.makeUser(QStringLiteral("anna"), QStringLiteral("secret"));
+    const QString db =
+        shell.folder.makeUser(QStringLiteral("anna"), QStringLiteral("secret"), QStringLiteral("40500000"));
     const auto before = snapshot(shell.folder.path());
     {
       ExclusiveHolder holder(db);
