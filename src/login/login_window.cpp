@@ -210,10 +210,14 @@ void LoginWindow::admit(const QString &storedUserId) {
   store::BackupResult backup;
   {
     BackupProgress progress;
+    store::RemoveCopyLeftovers(s.appFolder());
     store::PruneBackups();
     backup = store::BackupAndCompact(s.appFolder(), s.databaseFileName());
   }
-  if (backup == store::BackupResult::Failed)
+  // Compaction is over: other copies may now sign in as this user as well.
+  s.shareDatabaseLock();
+  // Also when another running copy is signed in as this user and so kept its file.
+  if (backup == store::BackupResult::Failed || backup == store::BackupResult::InUse)
     app::showMessage(QStringLiteral("Please close MS Access software!"));
 
   s.setUserId(storedUserId);
