@@ -338,15 +338,17 @@ void ChangePasswordWindow::btnOK_Click() {
     const QString copy = createdFile_;
     ReFreshData();
     if (store::fileops::exists(copy))
-      app::showMessage(QStringLiteral("Your ID was changed, but the database of your old ID could not be removed "
-                                      "and the change could not be taken back. Both IDs now open a database: "
-                                      "work with the new ID only, and have \"%1\" removed from the program's "
-                                      "folder.")
-                           .arg(currentFileName_));
+      app::showMessage(
+          QStringLiteral("Your ID was changed, but the database of your old ID could not be removed "
+                         "and the change could not be taken back. Both IDs now open a database: "
+                         "work with the new ID only, and have \"%1\" removed from the program's "
+                         "folder.")
+              .arg(currentFileName_));
     else
-      app::showMessage(QStringLiteral("Your ID could not be changed: the database of your current ID could not "
-                                      "be removed. Nothing was changed; log in with your current ID and "
-                                      "password."));
+      app::showMessage(
+          QStringLiteral("Your ID could not be changed: the database of your current ID could not "
+                         "be removed. Nothing was changed; log in with your current ID and "
+                         "password."));
     return;
   }
   createdFile_.clear();

@@ -54,8 +54,8 @@ private:
       return;
     sinceRepaint_.start();
     if (!dialog_ && running_.elapsed() >= 1000) {
-      dialog_ = new QProgressDialog(QStringLiteral("Making today's backup of the database..."), QString(), 0, 100,
-                                    app::MainWindow::instance());
+      dialog_ = new QProgressDialog(QStringLiteral("Making today's backup of the database..."), QString(), 0,
+                                    100, app::MainWindow::instance());
       dialog_->setObjectName(QStringLiteral("frmBackupProgress"));
       dialog_->setWindowModality(Qt::ApplicationModal);
       dialog_->setMinimumDuration(0);

@@ -40,9 +40,7 @@ void DatabaseLock::share() {
     exclusive_ = false;
 }
 
-void DatabaseLock::release() {
-  fileops::unlock(std::exchange(fd_, -1));
-}
+void DatabaseLock::release() { fileops::unlock(std::exchange(fd_, -1)); }
 
 QString lockFileNameFor(const QString &fileName) {
   return QStringLiteral(".") + fileName + QStringLiteral(".lock");
@@ -185,8 +183,8 @@ void PruneBackups() {
 }
 
 void RemoveCopyLeftovers(const QString &folder) {
-  const auto entries =
-      QDir(folder).entryList({QStringLiteral("Trade-*.mdb.part")}, QDir::Files | QDir::Hidden, QDir::Unsorted);
+  const auto entries = QDir(folder).entryList({QStringLiteral("Trade-*.mdb.part")},
+                                              QDir::Files | QDir::Hidden, QDir::Unsorted);
   for (const QString &entry : entries) {
     // The name filter ignores letter case; the copy's own name does not.
     if (entry.startsWith(QLatin1String("Trade-")) && entry.endsWith(QLatin1String(".mdb.part")))
