@@ -192,9 +192,10 @@ bool ChangePasswordWindow::ChangePassword() {
     app::showMessage(kBadCharacters);
     return false;
   }
-  // The database will be removed or renamed: never under a copy that works on it.
+  // The database will be removed or renamed: never under a copy that works on it. (A
+  // folder where no lock file can be made takes no copy of the database either.)
   moving_ = store::DatabaseLock(s.appFolder(), currentFileName_, store::DatabaseLock::Kind::Exclusive);
-  if (!moving_.held()) {
+  if (moving_.conflicted()) {
     app::showMessage(QStringLiteral("Your ID cannot be changed now: another copy of the program is signed in "
                                     "with it. Please close that copy and try again; nothing was changed."));
     return false;
@@ -270,11 +271,7 @@ bool ChangePasswordWindow::retireOldDatabase() {
   }
   // The new database is written in full; the old name goes. Kept, it would still open
   // with the old ID and password, an old copy beside the moved one.
-  if (store::fileops::remove(s.pathOf(currentFileName_))) {
-    store::fileops::remove(moving_.path()); // the lock file of a name no database has now
-    return true;
-  }
-  return false;
+  return store::fileops::remove(s.pathOf(currentFileName_));
 }
 
 void ChangePasswordWindow::btnOK_Click() {

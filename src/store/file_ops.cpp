@@ -145,10 +145,10 @@ int lock(const QString &path, bool exclusive) {
   // Close-on-exec: a program started from here must not keep the lock alive after us.
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0)
-    return -1;
+    return kLockUnavailable;
   if (!takeLock(fd, exclusive)) {
     ::close(fd);
-    return -1;
+    return kLockConflict;
   }
   return fd;
 }

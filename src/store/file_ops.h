@@ -29,10 +29,13 @@ bool createPrivate(const QString &path);
 // only). It changes no byte of the file, so the test seam does not count it.
 bool setOwnerOnly(const QString &path);
 
-// An advisory lock on a lock file, made owner-only when missing. Never waits: -1 when
-// another holder's lock conflicts or the file cannot be opened, else the descriptor
-// that holds the lock until unlock. The lock dies with the process, so a lock file
-// left behind never blocks anyone. Not counted by the test seam.
+// An advisory lock on a lock file, made owner-only when missing. Never waits: the
+// descriptor that holds the lock until unlock, kLockConflict when another holder's lock
+// conflicts, kLockUnavailable when the lock file cannot be opened (a read-only folder).
+// The lock dies with the process, so a lock file left behind never blocks anyone. Not
+// counted by the test seam.
+inline constexpr int kLockConflict = -1;
+inline constexpr int kLockUnavailable = -2;
 int lock(const QString &path, bool exclusive);
 // Turns a held exclusive lock into a shared one, so other holders may share it.
 bool shareLock(int fd);

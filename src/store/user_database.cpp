@@ -23,12 +23,13 @@ DatabaseLock::DatabaseLock(const QString &folder, const QString &fileName, Kind 
 }
 
 DatabaseLock::DatabaseLock(DatabaseLock &&other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), exclusive_(other.exclusive_), path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, fileops::kLockUnavailable)), exclusive_(other.exclusive_),
+      path_(std::move(other.path_)) {}
 
 DatabaseLock &DatabaseLock::operator=(DatabaseLock &&other) noexcept {
   if (this != &other) {
     release();
-    fd_ = std::exchange(other.fd_, -1);
+    fd_ = std::exchange(other.fd_, fileops::kLockUnavailable);
     exclusive_ = other.exclusive_;
     path_ = std::move(other.path_);
   }
@@ -76,12 +77,16 @@ void Session::clearDatabase() {
 
 Session::LockResult Session::lockDatabase() {
   if (dbFileName_.isEmpty())
-    return LockResult::Busy;
+    return LockResult::None;
   if (lock_.held())
     return lock_.exclusive() ? LockResult::Alone : LockResult::Shared;
   lock_ = DatabaseLock(appFolder_, dbFileName_, DatabaseLock::Kind::Exclusive);
   if (lock_.held())
     return LockResult::Alone;
+  // Where no lock file can be made, no other copy holds one either; nor can a file be
+  // swapped there, so the compaction that needs the lock is refused all the same.
+  if (!lock_.conflicted())
+    return LockResult::None;
   lock_ = DatabaseLock(appFolder_, dbFileName_, DatabaseLock::Kind::Shared);
   return lock_.held() ? LockResult::Shared : LockResult::Busy;
 }

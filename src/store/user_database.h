@@ -3,6 +3,7 @@
 // reaches it through, the daily dated backup with compaction, and the facility test.
 
 #include "store/database.h"
+#include "store/file_ops.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,9 @@ public:
 
   bool held() const { return fd_ >= 0; }
   bool exclusive() const { return held() && exclusive_; }
+  // Not had because another holder's lock conflicts (not because no lock file can be
+  // made there).
+  bool conflicted() const { return fd_ == fileops::kLockConflict; }
   // The full path of the lock file.
   const QString &path() const { return path_; }
   // From exclusive to shared: other copies may sign in as well.
@@ -41,7 +45,7 @@ public:
   void release();
 
 private:
-  int fd_ = -1;
+  int fd_ = fileops::kLockUnavailable;
   bool exclusive_ = false;
   QString path_;
 };
@@ -73,6 +77,7 @@ public:
     Alone,  // no other running copy works on the database: held exclusive
     Shared, // another copy is signed in as this user: held shared
     Busy,   // another copy is compacting or moving the database: not held
+    None,   // no lock file can be made there (a read-only folder): not held
   };
   // Locks the selected database for this session, kept until the session changes
   // database or the program ends.
