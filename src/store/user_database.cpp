@@ -37,11 +37,15 @@ DatabaseLock &DatabaseLock::operator=(DatabaseLock &&other) noexcept {
 }
 
 void DatabaseLock::share() {
-  if (exclusive() && fileops::shareLock(fd_))
+  if (!exclusive())
+    return;
+  if (fileops::shareLock(fd_))
     exclusive_ = false;
+  else
+    release(); // a lock that failed to change kind is gone: say so rather than pretend
 }
 
-void DatabaseLock::release() { fileops::unlock(std::exchange(fd_, -1)); }
+void DatabaseLock::release() { fileops::unlock(std::exchange(fd_, fileops::kLockUnavailable)); }
 
 QString lockFileNameFor(const QString &fileName) {
   return QStringLiteral(".") + fileName + QStringLiteral(".lock");
