@@ -22,6 +22,8 @@ int run(QApplication &application) {
   QApplication::setApplicationVersion(
       QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
   store::session().setAppFolder(QCoreApplication::applicationDirPath());
+  // Half-made copies of a registration or change of ID that was cut off last time.
+  store::RemoveCopyLeftovers(store::session().appFolder());
   MainWindow window;
   window.show();
   window.start();

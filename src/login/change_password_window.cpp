@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace login {
 
@@ -191,6 +192,14 @@ bool ChangePasswordWindow::ChangePassword() {
     app::showMessage(kBadCharacters);
     return false;
   }
+  // The database will be removed or renamed: never under a copy that works on it. (A
+  // folder where no lock file can be made takes no copy of the database either.)
+  moving_ = store::DatabaseLock(s.appFolder(), currentFileName_, store::DatabaseLock::Kind::Exclusive);
+  if (moving_.conflicted()) {
+    app::showMessage(QStringLiteral("Your ID cannot be changed now: another copy of the program is signed in "
+                                    "with it. Please close that copy and try again; nothing was changed."));
+    return false;
+  }
   const QString newName = store::databaseFileNameFor(newId);
   const QString existing = store::findFileName(s.appFolder(), newName);
   if (existing == currentFileName_) {
@@ -250,7 +259,7 @@ void ChangePasswordWindow::ReFreshData() {
   s.clearDatabase();
 }
 
-void ChangePasswordWindow::retireOldDatabase() {
+bool ChangePasswordWindow::retireOldDatabase() {
   store::Session &s = store::session();
   s.closeConnection();
   if (sameFileNewCase_) {
@@ -258,16 +267,18 @@ void ChangePasswordWindow::retireOldDatabase() {
     const QString newName = store::databaseFileNameFor(tbNewUserID->text());
     if (store::fileops::rename(s.pathOf(currentFileName_), s.pathOf(newName)))
       s.setDatabaseFileName(newName);
-    return;
+    return true;
   }
-  // The new database is written in full; the old name goes.
-  store::fileops::remove(s.pathOf(currentFileName_));
+  // The new database is written in full; the old name goes. Kept, it would still open
+  // with the old ID and password, an old copy beside the moved one.
+  return store::fileops::remove(s.pathOf(currentFileName_));
 }
 
 void ChangePasswordWindow::btnOK_Click() {
   createdFile_.clear();
   currentFileName_.clear();
   sameFileNewCase_ = false;
+  const auto releaseLock = qScopeGuard([this] { moving_.release(); });
   LoginWindow *loginWindow = LoginWindow::instance();
   const CredentialMode mode = loginWindow ? loginWindow->credentialMode() : CredentialMode::None;
   if (mode == CredentialMode::None) {
@@ -318,12 +329,32 @@ void ChangePasswordWindow::btnOK_Click() {
     return;
   if (!UpdateDB())
     return;
-  if (!tbCurrentUserID->text().isEmpty() && tbNewUserID->text() != tbCurrentUserID->text())
-    retireOldDatabase();
+  if (!tbCurrentUserID->text().isEmpty() && tbNewUserID->text() != tbCurrentUserID->text() &&
+      !retireOldDatabase()) {
+    // One usable database: the copy under the new ID goes again, the old one stays.
+    const QString copy = createdFile_;
+    ReFreshData();
+    if (store::fileops::exists(copy))
+      app::showMessage(
+          QStringLiteral("Your ID was changed, but the database of your old ID could not be removed "
+                         "and the change could not be taken back. Both IDs now open a database: "
+                         "work with the new ID only, and have \"%1\" removed from the program's "
+                         "folder.")
+              .arg(currentFileName_));
+    else
+      app::showMessage(
+          QStringLiteral("Your ID could not be changed: the database of your current ID could not "
+                         "be removed. Nothing was changed; log in with your current ID and "
+                         "password."));
+    return;
+  }
   createdFile_.clear();
 
   const QString newId = tbNewUserID->text();
   if (mode == CredentialMode::Register) {
+    // The new user works in the new database from here on, signed in or not.
+    store::session().lockDatabase();
+    store::session().shareDatabaseLock();
     app::hideChild(loginWindow);
     app::openEmployeeInfo(newId);
   } else {

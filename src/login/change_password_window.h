@@ -2,6 +2,8 @@
 // frmChangePSW: registration of a new user ID (a copy of the template database) and
 // change of a user's ID or password. The login window's options decide the mode.
 
+#include "store/user_database.h"
+
 #include <QWidget>
 
 class QLineEdit;
@@ -31,8 +33,9 @@ private:
   bool CheckNumber();
   bool UpdateDB();
   void ReFreshData();
-  // Moves the user's database to the new ID's name once the change is written.
-  void retireOldDatabase();
+  // Moves the user's database to the new ID's name once the change is written. False
+  // when the old database cannot be removed; the change is then undone.
+  bool retireOldDatabase();
 
   QLineEdit *tbCurrentUserID;
   QLineEdit *tbNewUserID;
@@ -45,6 +48,8 @@ private:
   QString createdFile_;          // full path of the database this attempt made
   QString currentFileName_;      // the user's own database (change mode)
   bool sameFileNewCase_ = false; // the new ID names the user's own file in other case
+  // Held through a change of ID: no running copy is signed in as the user meanwhile.
+  store::DatabaseLock moving_;
 };
 
 } // namespace login

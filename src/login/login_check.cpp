@@ -27,6 +27,12 @@ LoginCheck checkLogin(const QString &typedUserId, const QString &typedPassword) 
     return {Outcome::WrongCredentials, {}};
   if (typedUserId != row->userId || !store::verifyPassword(row->password, typedPassword))
     return {Outcome::WrongCredentials, {}};
+  // Signed in from here on: other running copies learn of it through the lock. One that
+  // is compacting or moving the database right now keeps this one out.
+  if (s.lockDatabase() == store::Session::LockResult::Busy) {
+    s.clearDatabase();
+    return {Outcome::InUse, {}};
+  }
   return {Outcome::Admitted, row->userId};
 }
 

@@ -11,7 +11,8 @@ struct LoginCheck {
     EmptyUserId,      // nothing typed
     NoDatabase,       // no user database for the ID
     Unreadable,       // the file is damaged or keyed otherwise
-    InUse,            // another program holds the file while it writes
+    InUse,            // another program holds the file while it writes, or another
+                      // copy of this one is compacting or moving it
     WrongCredentials, // ID or password differ, or no complete credentials stored
     Admitted,
   };
@@ -21,7 +22,8 @@ struct LoginCheck {
 
 // Sets the session's database file name to the file found (empty when there is none
 // or it cannot be read) and tests the credentials against its first Setting row.
-// Both comparisons are exact; a row missing its ID or password admits nobody.
+// Both comparisons are exact; a row missing its ID or password admits nobody. An
+// admitted user's session holds the database's lock (Session::lockDatabase).
 LoginCheck checkLogin(const QString &typedUserId, const QString &typedPassword);
 
 } // namespace login

@@ -55,8 +55,8 @@ private:
       return;
     sinceRepaint_.start();
     if (!dialog_ && running_.elapsed() >= 1000) {
-      dialog_ = new QProgressDialog(QStringLiteral("Making today's backup of the database..."), QString(), 0, 100,
-                                    app::MainWindow::instance());
+      dialog_ = new QProgressDialog(QStringLiteral("Making today's backup of the database..."), QString(), 0,
+                                    100, app::MainWindow::instance());
       dialog_->setObjectName(QStringLiteral("frmBackupProgress"));
       dialog_->setWindowModality(Qt::ApplicationModal);
       dialog_->setMinimumDuration(0);
@@ -211,10 +211,14 @@ void LoginWindow::admit(const QString &storedUserId) {
   store::BackupResult backup;
   {
     BackupProgress progress;
+    store::RemoveCopyLeftovers(s.appFolder());
     store::PruneBackups();
     backup = store::BackupAndCompact(s.appFolder(), s.databaseFileName());
   }
-  if (backup == store::BackupResult::Failed)
+  // Compaction is over: other copies may now sign in as this user as well.
+  s.shareDatabaseLock();
+  // Also when another running copy is signed in as this user and so kept its file.
+  if (backup == store::BackupResult::Failed || backup == store::BackupResult::InUse)
     app::showMessage(QStringLiteral("Please close MS Access software!"));
 
   s.setUserId(storedUserId);

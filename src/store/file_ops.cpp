@@ -8,11 +8,10 @@
 #include <QSaveFile>
 
 #include <cerrno>
-
-#include <cerrno>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,9 +54,16 @@ bool copyBytes(const QString &from, const QString &to) {
   const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
   if (in < 0)
     return false;
-  const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Owner-only from its first byte on: a user database holds every ticket and the
+  // password hash, and the template it may come from is readable by all.
+  const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (out < 0) {
     ::close(in);
+    return false;
+  }
+  if (::fchmod(out, 0600) != 0) {
+    ::close(in);
+    ::close(out);
     return false;
   }
   bool ok = true;
@@ -107,12 +113,52 @@ bool copyReplacing(const QString &from, const QString &to) {
     QFile::remove(part);
     return false;
   }
-  QFile(part).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
   if (!sync(part) || ::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) != 0) {
     QFile::remove(part);
     return false;
   }
   return true;
+}
+
+bool createPrivate(const QString &path) {
+  if (!allowed())
+    return false;
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0)
+    return false;
+  return ::close(fd) == 0;
+}
+
+bool setOwnerOnly(const QString &path) { return ::chmod(QFile::encodeName(path).constData(), 0600) == 0; }
+
+namespace {
+bool takeLock(int fd, bool exclusive) {
+  int rc;
+  do
+    rc = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+  while (rc != 0 && errno == EINTR);
+  return rc == 0;
+}
+} // namespace
+
+int lock(const QString &path, bool exclusive) {
+  // Close-on-exec: a program started from here must not keep the lock alive after us.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0)
+    return kLockUnavailable;
+  if (!takeLock(fd, exclusive)) {
+    ::close(fd);
+    return kLockConflict;
+  }
+  return fd;
+}
+
+// Nobody else holds the file while the exclusive lock is ours, so this never conflicts.
+bool shareLock(int fd) { return fd >= 0 && takeLock(fd, false); }
+
+void unlock(int fd) {
+  if (fd >= 0)
+    ::close(fd); // the lock goes with the last descriptor of its open file
 }
 
 bool rename(const QString &from, const QString &to) {

@@ -8,7 +8,8 @@
 namespace store::fileops {
 
 bool exists(const QString &path);
-// Copies beside the target ("<to>.part"), flushes, then renames over the target.
+// Copies beside the target ("<to>.part"), flushes, then renames over the target. The
+// copy is readable and writable by its owner only, whatever the source allows.
 bool copyReplacing(const QString &from, const QString &to);
 // Atomic rename over an existing target.
 bool rename(const QString &from, const QString &to);
@@ -21,6 +22,25 @@ bool append(const QString &path, const QByteArray &bytes);
 bool writeFile(const QString &path, const QByteArray &bytes);
 // Flushes a written file to disk.
 bool sync(const QString &path);
+// Makes a new empty file, readable and writable by its owner only; fails when the
+// name is taken.
+bool createPrivate(const QString &path);
+// Takes a file that exists away from every other local user (owner read and write
+// only). It changes no byte of the file, so the test seam does not count it.
+bool setOwnerOnly(const QString &path);
+
+// An advisory lock on a lock file, made owner-only when missing. Never waits: the
+// descriptor that holds the lock until unlock, kLockConflict when another holder's lock
+// conflicts, kLockUnavailable when the lock file cannot be opened (a read-only folder).
+// The lock dies with the process, so a lock file left behind never blocks anyone. Not
+// counted by the test seam.
+inline constexpr int kLockConflict = -1;
+inline constexpr int kLockUnavailable = -2;
+int lock(const QString &path, bool exclusive);
+// Turns a held exclusive lock into a shared one, so other holders may share it. On
+// failure the descriptor holds no lock at all any more.
+bool shareLock(int fd);
+void unlock(int fd);
 
 // Test seam: the Nth operation from now (1 = the next) fails; 0 switches it off.
 void failAtCall(int n);

@@ -13,8 +13,43 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace store {
+
+DatabaseLock::DatabaseLock(const QString &folder, const QString &fileName, Kind kind)
+    : exclusive_(kind == Kind::Exclusive), path_(QDir(folder).filePath(lockFileNameFor(fileName))) {
+  fd_ = fileops::lock(path_, exclusive_);
+}
+
+DatabaseLock::DatabaseLock(DatabaseLock &&other) noexcept
+    : fd_(std::exchange(other.fd_, fileops::kLockUnavailable)), exclusive_(other.exclusive_),
+      path_(std::move(other.path_)) {}
+
+DatabaseLock &DatabaseLock::operator=(DatabaseLock &&other) noexcept {
+  if (this != &other) {
+    release();
+    fd_ = std::exchange(other.fd_, fileops::kLockUnavailable);
+    exclusive_ = other.exclusive_;
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+void DatabaseLock::share() {
+  if (!exclusive())
+    return;
+  if (fileops::shareLock(fd_))
+    exclusive_ = false;
+  else
+    release(); // a lock that failed to change kind is gone: say so rather than pretend
+}
+
+void DatabaseLock::release() { fileops::unlock(std::exchange(fd_, fileops::kLockUnavailable)); }
+
+QString lockFileNameFor(const QString &fileName) {
+  return QStringLiteral(".") + fileName + QStringLiteral(".lock");
+}
 
 Session &Session::instance() {
   static Session s;
@@ -23,6 +58,7 @@ Session &Session::instance() {
 
 void Session::setAppFolder(const QString &folder) {
   closeConnection();
+  lock_.release();
   appFolder_ = folder;
 }
 
@@ -30,14 +66,37 @@ QString Session::pathOf(const QString &fileName) const { return QDir(appFolder_)
 
 void Session::setDatabaseFileName(const QString &fileName) {
   closeConnection();
+  if (fileName != dbFileName_)
+    lock_.release();
   dbFileName_ = fileName;
   connection_ = fileName.isEmpty() ? QString() : connectionStringFor(appFolder_, fileName);
 }
 
 void Session::clearDatabase() {
   closeConnection();
+  lock_.release();
   dbFileName_.clear();
   connection_.clear();
+}
+
+Session::LockResult Session::lockDatabase() {
+  if (dbFileName_.isEmpty())
+    return LockResult::None;
+  if (lock_.held())
+    return lock_.exclusive() ? LockResult::Alone : LockResult::Shared;
+  lock_ = DatabaseLock(appFolder_, dbFileName_, DatabaseLock::Kind::Exclusive);
+  if (lock_.held())
+    return LockResult::Alone;
+  // Where no lock file can be made, no other copy holds one either; nor can a file be
+  // swapped there, so the compaction that needs the lock is refused all the same.
+  if (!lock_.conflicted())
+    return LockResult::None;
+  lock_ = DatabaseLock(appFolder_, dbFileName_, DatabaseLock::Kind::Shared);
+  return lock_.held() ? LockResult::Shared : LockResult::Busy;
+}
+
+bool Session::holdsAlone(const QString &path) const {
+  return lock_.exclusive() && !dbFileName_.isEmpty() && databasePath() == path;
 }
 
 Database &Session::db() {
@@ -52,6 +111,7 @@ void Session::closeConnection() { db_.reset(); }
 
 void Session::reset() {
   closeConnection();
+  lock_.release();
   dbFileName_.clear();
   connection_.clear();
   userId_.clear();
@@ -131,6 +191,16 @@ void PruneBackups() {
   }
 }
 
+void RemoveCopyLeftovers(const QString &folder) {
+  const auto entries = QDir(folder).entryList({QStringLiteral("Trade-*.mdb.part")},
+                                              QDir::Files | QDir::Hidden, QDir::Unsorted);
+  for (const QString &entry : entries) {
+    // The name filter ignores letter case; the copy's own name does not.
+    if (entry.startsWith(QLatin1String("Trade-")) && entry.endsWith(QLatin1String(".mdb.part")))
+      fileops::remove(QDir(folder).filePath(entry)); // one that cannot go simply stays
+  }
+}
+
 namespace {
 
 bool compact(const QString &folder, const QString &fullPath) {
@@ -147,8 +217,10 @@ bool compact(const QString &folder, const QString &fullPath) {
     // Nothing to reclaim: the compacted file would be this file again.
     if (freePageCount == 0)
       return true;
-    // The connection may not create files, so the empty target is made first.
-    { Database created(target, Database::Mode::Create); }
+    // The connection may not create files, so the empty target is made first, owner-only
+    // like the database it will replace.
+    if (!fileops::createPrivate(target))
+      return false;
     db.prepare("ATTACH DATABASE ? AS compacted KEY 'quolby';").bind(1, target).run();
     applyKey(db.handle(), "compacted");
     // The export is one long statement: let the waiting window repaint meanwhile.
@@ -205,22 +277,43 @@ BackupResult BackupAndCompact(const QString &folder, const QString &fileName) {
   const QString fullPath = QDir(folder).filePath(fileName);
   if (!fileops::exists(fullPath))
     return BackupResult::NoDatabase;
+  // A database made before files were kept private is taken away from other users too.
+  fileops::setOwnerOnly(fullPath);
   const QString backup = fullPath + QStringLiteral("(") + app::today().toString(QStringLiteral("yyyyMMdd")) +
                          QStringLiteral(")");
+  std::optional<qint64> freePages;
   try {
-    const std::optional<qint64> freePages = backUpUnderReadLock(fullPath, backup);
+    freePages = backUpUnderReadLock(fullPath, backup);
     if (!freePages)
       return BackupResult::Failed;
-    // Nothing to reclaim: the file stays as it is, and so may the connection to it.
-    if (*freePages == 0)
-      return BackupResult::Done;
   } catch (const DbError &) {
     session().closeConnection();
     return BackupResult::Failed;
   }
+
+  // "temp.mdb" serves every user of the folder: it is touched only under its own lock,
+  // so a copy signed in as another user never has it taken away mid-compaction.
+  const QString target = QDir(folder).filePath(QString::fromLatin1(kCompactionTarget));
+  DatabaseLock compacting(folder, QString::fromLatin1(kCompactionTarget), DatabaseLock::Kind::Exclusive);
+  // Left by a compaction that was interrupted: it goes at every login.
+  if (compacting.held() && fileops::exists(target) && !fileops::remove(target))
+    return BackupResult::Failed;
+
+  // Another running copy signed in as this user keeps its file: nothing is swapped
+  // under it.
+  DatabaseLock own;
+  if (!session().holdsAlone(fullPath)) {
+    own = DatabaseLock(folder, fileName, DatabaseLock::Kind::Exclusive);
+    if (!own.held())
+      return BackupResult::InUse;
+  }
+  // Nothing to reclaim: the file stays as it is, and so may the connection to it. With
+  // another user's copy compacting right now, this one waits for the next login.
+  if (*freePages == 0 || !compacting.held())
+    return BackupResult::Done;
+
   // The compacted copy will replace the file: no connection may stay on the old one.
   session().closeConnection();
-  const QString target = QDir(folder).filePath(QString::fromLatin1(kCompactionTarget));
   try {
     // A connection that holds the file while the compaction works on it. Opening it
     // fails while another program is in the middle of a commit.
@@ -229,8 +322,6 @@ BackupResult BackupAndCompact(const QString &folder, const QString &fileName) {
     // would later write them into the replaced file and lose them, so it refuses the
     // compaction, and none can start one meanwhile.
     guard.exec("BEGIN IMMEDIATE;");
-    if (fileops::exists(target) && !fileops::remove(target))
-      return BackupResult::Failed;
     if (!compact(folder, fullPath)) {
       QFile::remove(target);
       return BackupResult::Failed;

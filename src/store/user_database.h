@@ -3,6 +3,7 @@
 // reaches it through, the daily dated backup with compaction, and the facility test.
 
 #include "store/database.h"
+#include "store/file_ops.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,47 @@
 #include <memory>
 
 namespace store {
+
+// The advisory lock through which running copies of the program learn who works on a
+// user database. A signed-in copy holds it shared; replacing or removing the database
+// (compaction, change of ID) needs it exclusive, so it never happens under a running
+// copy. It lives on a hidden lock file beside the database, never on the database: the
+// engine's own locks on the database are dropped when any other descriptor of it is
+// closed, and compaction puts a new file in the database's place. The lock file stays
+// when the lock goes (removing it could let two holders lock two different files);
+// the lock itself dies with the program, so a lock file left behind blocks nobody.
+class DatabaseLock {
+public:
+  enum class Kind { Shared, Exclusive };
+  DatabaseLock() = default;
+  // Takes the lock of the file in the folder without waiting; held() tells whether it
+  // was had.
+  DatabaseLock(const QString &folder, const QString &fileName, Kind kind);
+  ~DatabaseLock() { release(); }
+  DatabaseLock(DatabaseLock &&other) noexcept;
+  DatabaseLock &operator=(DatabaseLock &&other) noexcept;
+  DatabaseLock(const DatabaseLock &) = delete;
+  DatabaseLock &operator=(const DatabaseLock &) = delete;
+
+  bool held() const { return fd_ >= 0; }
+  bool exclusive() const { return held() && exclusive_; }
+  // Not had because another holder's lock conflicts (not because no lock file can be
+  // made there).
+  bool conflicted() const { return fd_ == fileops::kLockConflict; }
+  // The full path of the lock file.
+  const QString &path() const { return path_; }
+  // From exclusive to shared: other copies may sign in as well.
+  void share();
+  void release();
+
+private:
+  int fd_ = fileops::kLockUnavailable;
+  bool exclusive_ = false;
+  QString path_;
+};
+
+// "." + database file name + ".lock"
+QString lockFileNameFor(const QString &fileName);
 
 // Run-time values, one set per running program.
 class Session {
@@ -25,10 +67,25 @@ public:
   QString userId() const { return userId_; }
   void setUserId(const QString &id) { userId_ = id; }
 
-  // Sets the database file name and, right after it, the connection string.
+  // Sets the database file name and, right after it, the connection string. Another
+  // file than before gives up the lock on the old one.
   void setDatabaseFileName(const QString &fileName);
-  // Empties the database file name and the connection string.
+  // Empties the database file name and the connection string, and gives up the lock.
   void clearDatabase();
+
+  enum class LockResult {
+    Alone,  // no other running copy works on the database: held exclusive
+    Shared, // another copy is signed in as this user: held shared
+    Busy,   // another copy is compacting or moving the database: not held
+    None,   // no lock file can be made there (a read-only folder): not held
+  };
+  // Locks the selected database for this session, kept until the session changes
+  // database or the program ends.
+  LockResult lockDatabase();
+  // Lets other copies sign in as this user too (after the login's compaction).
+  void shareDatabaseLock() { lock_.share(); }
+  // True when this session holds the database at the path exclusively.
+  bool holdsAlone(const QString &path) const;
 
   QString databasePath() const { return pathOf(dbFileName_); }
   QString pathOf(const QString &fileName) const;
@@ -48,6 +105,7 @@ private:
   QString connection_;
   QString userId_;
   std::unique_ptr<Database> db_;
+  DatabaseLock lock_;
 };
 
 inline Session &session() { return Session::instance(); }
@@ -67,9 +125,17 @@ QString findFileName(const QString &folder, const QString &name);
 // Deletes dated backups of the current database beyond the three newest.
 void PruneBackups();
 
-enum class BackupResult { Done, NoDatabase, Failed };
-// Today's dated backup, then compaction through "temp.mdb" and an atomic rename.
-// The database stays whole whatever fails. The caller shows the failure message.
+// Removes what an interrupted registration or change of ID left in the folder: the
+// half-made copies "Trade-*.mdb.part". Never a database or a dated backup.
+void RemoveCopyLeftovers(const QString &folder);
+
+// InUse: another running copy works on the database, so it was backed up but not
+// compacted.
+enum class BackupResult { Done, NoDatabase, Failed, InUse };
+// Today's dated backup, then compaction through "temp.mdb" and an atomic rename; a
+// "temp.mdb" left by an interrupted compaction goes in any case. The database stays
+// whole whatever fails, and is readable by its owner only. The caller shows the
+// failure message.
 BackupResult BackupAndCompact(const QString &folder, const QString &fileName);
 
 // The date number of a file name that starts with the database file name

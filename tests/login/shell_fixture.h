@@ -7,8 +7,10 @@
 #include "support/test_support.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 
 struct Shell {
   testing_support::TempAppFolder folder;
@@ -33,6 +35,15 @@ struct Shell {
   template <typename T> T *control(const char *window, const char *name) {
     QWidget *w = child(window);
     return w ? w->findChild<T *>(QLatin1String(name)) : nullptr;
+  }
+  // Types the ID and the password into the login window and presses Enter.
+  void logIn(const QString &userId, const QString &password) {
+    auto *user = control<QLineEdit>("frmPassword", "tbUserID");
+    auto *pass = control<QLineEdit>("frmPassword", "tbPassword");
+    QTest::keyClicks(user, userId);
+    QTest::keyClick(user, Qt::Key_Return);
+    QTest::keyClicks(pass, password);
+    QTest::keyClick(pass, Qt::Key_Return);
   }
   bool workingMenuEnabled() const {
     for (const char *name : {"Door", "Unclosed", "Search", "Truck", "Vendor"})

@@ -1,6 +1,7 @@
 #include "shell_fixture.h"
 #include "store/credentials.h"
 #include "store/database.h"
+#include "store/file_ops.h"
 #include "store/setting_table.h"
 #include "store/user_database.h"
 
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -21,16 +24,27 @@ void openCredentials(Shell &shell, const char *option) {
   shell.control<QRadioButton>("frmPassword", option)->click();
 }
 
+// Types into the enabled boxes and clicks O.K.
 void pressOk(Shell &shell, const Typed &t) {
-  auto box = [&](const char *name) { return shell.control<QLineEdit>("frmChangePSW", name); };
-  if (box("tbCurrentUserID")->isEnabled())
-    box("tbCurrentUserID")->setText(t.currentId);
-  box("tbNewUserID")->setText(t.newId);
-  if (box("tbCurrentPSW")->isEnabled())
-    box("tbCurrentPSW")->setText(t.currentPassword);
-  box("tbNewPSW")->setText(t.newPassword);
-  box("tbConfirmPSW")->setText(t.confirm);
-  shell.control<QPushButton>("frmChangePSW", "btnOK")->click();
+  const auto type = [&](const char *name, const QString &text) {
+    auto *box = shell.control<QLineEdit>("frmChangePSW", name);
+    if (!box->isEnabled())
+      return;
+    box->clear();
+    QTest::keyClicks(box, text);
+  };
+  type("tbCurrentUserID", t.currentId);
+  type("tbNewUserID", t.newId);
+  type("tbCurrentPSW", t.currentPassword);
+  type("tbNewPSW", t.newPassword);
+  type("tbConfirmPSW", t.confirm);
+  QTest::mouseClick(shell.control<QPushButton>("frmChangePSW", "btnOK"), Qt::LeftButton);
+}
+
+// Permission bits of a file.
+int modeOf(const QString &path) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
 QStringList databases(const Shell &shell) {
@@ -64,6 +78,9 @@ class TestCredentials : public QObject {
 private slots:
   void registrationOpensTheProfile() {
     Shell shell;
+    // Installed with the program, readable by all; the copy is the new user's alone.
+    QFile(shell.folder.file("VarnelBase"))
+        .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     openCredentials(shell, "optNewReg");
     QVERIFY(!shell.control<QLineEdit>("frmChangePSW", "tbCurrentUserID")->isEnabled());
     QVERIFY(!shell.control<QLineEdit>("frmChangePSW", "tbCurrentPSW")->isEnabled());
@@ -71,6 +88,7 @@ private slots:
 
     QCOMPARE(shell.messages.texts(), QStringList{});
     QCOMPARE(databases(shell), QStringList{"Trade-bob.mdb"});
+    QCOMPARE(modeOf(shell.folder.file("Trade-bob.mdb")), 0600);
     const store::SettingRow row = setting(shell.folder.file("Trade-bob.mdb"));
     QCOMPARE(row.userId, QStringLiteral("bob"));
     QVERIFY(store::verifyPassword(row.password, QStringLiteral("abcd")));
@@ -176,11 +194,10 @@ private slots:
     const QString carol = shell.folder.file("Trade-carol.mdb");
     QCOMPARE(tradeRows(carol), 4);
     QCOMPARE(setting(carol).userId, QStringLiteral("carol"));
+    QCOMPARE(modeOf(carol), 0600);
 
     // The new credentials open the moved database.
-    shell.control<QLineEdit>("frmPassword", "tbUserID")->setText("carol");
-    shell.control<QLineEdit>("frmPassword", "tbPassword")->setText("fresh");
-    shell.control<QPushButton>("frmPassword", "btnOK")->click();
+    shell.logIn("carol", "fresh");
     QVERIFY(shell.workingMenuEnabled());
   }
 
@@ -193,6 +210,30 @@ private slots:
     QCOMPARE(setting(shell.folder.file("Trade-Anna.mdb")).userId, QStringLiteral("Anna"));
   }
 
+  // The old database cannot be removed: the change is taken back and said so, and the
+  // old ID and password still open the one database there is.
+  void idChangeWhoseOldDatabaseStaysIsTakenBack() {
+    Shell shell;
+    const QString anna = shell.folder.makeUser("anna", "secret", "40500000");
+    openCredentials(shell, "optPassword");
+    store::fileops::failAtCall(2); // the copy to the new ID, then the removal of the old file
+    pressOk(shell, {"anna", "carol", "secret", "fresh", "fresh"});
+    store::fileops::failAtCall(0);
+
+    QCOMPARE(
+        shell.messages.texts(),
+        QStringList{"Your ID could not be changed: the database of your current ID could not be removed. "
+                    "Nothing was changed; log in with your current ID and password."});
+    QCOMPARE(databases(shell), QStringList{"Trade-anna.mdb"});
+    QCOMPARE(setting(anna).userId, QStringLiteral("anna"));
+    QVERIFY(shell.child("frmChangePSW"));
+
+    shell.messages.clear();
+    shell.logIn("anna", "secret");
+    QCOMPARE(shell.messages.texts(), QStringList{});
+    QVERIFY(shell.workingMenuEnabled());
+  }
+
   // A failed change leaves both users' databases as they were and no other file.
   void changeRefusals_data() {
     QTest::addColumn<QString>("currentId");
@@ -201,59 +242,74 @@ private slots:
     QTest::addColumn<QString>("newPassword");
     QTest::addColumn<QString>("confirm");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("anotherCopySignedIn"); // as anna
     QTest::newRow("wrong password, new ID") << "anna"
                                             << "carol"
                                             << "wrong"
                                             << "fresh"
                                             << "fresh"
-                                            << "Current Password is wrong !";
+                                            << "Current Password is wrong !" << false;
     QTest::newRow("wrong password, same ID") << "anna"
                                              << "anna"
                                              << "wrong"
                                              << "fresh"
                                              << "fresh"
-                                             << "Current Password is wrong !";
+                                             << "Current Password is wrong !" << false;
     QTest::newRow("current ID unknown") << "zed"
                                         << "carol"
                                         << "secret"
                                         << "fresh"
                                         << "fresh"
-                                        << "Your ID was not registered!";
+                                        << "Your ID was not registered!" << false;
     QTest::newRow("no new ID") << "anna"
                                << ""
                                << "secret"
                                << "fresh"
                                << "fresh"
-                               << "Pleae input your ID !";
+                               << "Pleae input your ID !" << false;
     QTest::newRow("new ID is another user's") << "anna"
                                               << "bob"
                                               << "secret"
                                               << "fresh"
                                               << "fresh"
-                                              << "Your ID already is in being!";
+                                              << "Your ID already is in being!" << false;
     QTest::newRow("current ID in other case") << "ANNA"
                                               << "carol"
                                               << "secret"
                                               << "fresh"
                                               << "fresh"
-                                              << "Current UserID is wrong !";
+                                              << "Current UserID is wrong !" << false;
     QTest::newRow("short password, new ID") << "anna"
                                             << "carol"
                                             << "secret"
                                             << "abc"
-                                            << "abc" << kShort;
+                                            << "abc" << kShort << false;
     QTest::newRow("short password, same ID") << "anna"
                                              << "anna"
                                              << "secret"
                                              << "abc"
-                                             << "abc" << kShort;
+                                             << "abc" << kShort << false;
     QTest::newRow("confirmation differs") << "anna"
                                           << "carol"
                                           << "secret"
                                           << "fresh"
                                           << "Fresh"
-                                          << "New Password and Confirm Password is wrong !";
+                                          << "New Password and Confirm Password is wrong !" << false;
+    const QString inUse =
+        QStringLiteral("Your ID cannot be changed now: another copy of the program is signed "
+                       "in with it. Please close that copy and try again; nothing was changed.");
+    QTest::newRow("another copy signed in") << "anna"
+                                            << "carol"
+                                            << "secret"
+                                            << "fresh"
+                                            << "fresh" << inUse << true;
+    QTest::newRow("another copy signed in, letter case only") << "anna"
+                                                              << "Anna"
+                                                              << "secret"
+                                                              << "fresh"
+                                                              << "fresh" << inUse << true;
   }
+
   void changeRefusals() {
     QFETCH(QString, currentId);
     QFETCH(QString, newId);
@@ -261,10 +317,15 @@ private slots:
     QFETCH(QString, newPassword);
     QFETCH(QString, confirm);
     QFETCH(QString, message);
+    QFETCH(bool, anotherCopySignedIn);
     Shell shell;
     const QString anna = shell.folder.makeUser("anna", "secret", "40500000");
     const QString bob = shell.folder.makeUser("bob", "bobpass", "10500000");
     const QByteArray annaBefore = bytes(anna), bobBefore = bytes(bob);
+    store::DatabaseLock otherCopy;
+    if (anotherCopySignedIn)
+      otherCopy =
+          store::DatabaseLock(shell.folder.path(), "Trade-anna.mdb", store::DatabaseLock::Kind::Shared);
     openCredentials(shell, "optPassword");
     pressOk(shell, {currentId, newId, currentPassword, newPassword, confirm});
 

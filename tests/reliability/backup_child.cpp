@@ -23,5 +23,5 @@ int main(int argc, char *argv[]) {
   const store::BackupResult result = store::BackupAndCompact(folder, fileName);
   std::printf("done %d\n", int(result));
   std::fflush(stdout);
-  return result == store::BackupResult::Failed ? 1 : 0;
+  return result == store::BackupResult::Done || result == store::BackupResult::NoDatabase ? 0 : 1;
 }

@@ -131,8 +131,8 @@ private slots:
       QVERIFY(shell.messages.texts().isEmpty());
     }
     // Two old backups pruned, today's copied, the crash's temp.mdb removed, the
-    // compacted file renamed into place.
-    QCOMPARE(operations, 5);
+    // compaction target made, the compacted file renamed into place.
+    QCOMPARE(operations, 6);
     for (int failing = 1; failing <= operations; ++failing) {
       Shell shell;
       const QString db = prepare(shell);
@@ -200,8 +200,11 @@ private slots:
         QCOMPARE(reliability::contentsOf(oldDb).rows, rows);
         QVERIFY(shell.child("frmChangePSW"));
       } else {
-        // The old file could not go: the tickets are under the new ID all the same.
-        QCOMPARE(reliability::contentsOf(newDb).rows, rows);
+        // The old file could not go: the change is taken back, the tickets stay under
+        // the old ID and no second database opens with the new one.
+        QVERIFY(shell.messages.last().startsWith(QStringLiteral("Your ID could not be changed")));
+        QVERIFY(!QFile::exists(newDb));
+        QCOMPARE(reliability::contentsOf(oldDb).rows, rows);
       }
     }
   }

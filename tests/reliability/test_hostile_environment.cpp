@@ -30,10 +30,13 @@ void logIn(Shell &shell, const QString &id, const QString &password) {
   shell.control<QPushButton>("frmPassword", "btnOK")->click();
 }
 
-// Every file of a folder with its bytes.
+// Every file of a folder with its bytes, but for the empty lock files through which
+// running copies of the program see each other.
 QMap<QString, QByteArray> snapshot(const QString &folder) {
   QMap<QString, QByteArray> files;
   for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+    if (name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".lock")))
+      continue;
     QFile f(QDir(folder).filePath(name));
     f.open(QIODevice::ReadOnly);
     files.insert(name, f.readAll());
