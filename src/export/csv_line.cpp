@@ -2,6 +2,8 @@
 
 #include "app/date_text.h"
 
+#include <QLocale>
+
 namespace exporting {
 
 namespace {
@@ -14,6 +16,19 @@ QString field(const QString &value) {
     if (c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
       c = QLatin1Char(' ');
   return text;
+}
+
+// An amount (base, handling, total charge, CSL) as typed, with a decimal point whatever
+// the system's number format. The file is read outside the program, where a comma is a
+// field separator: "42,5" typed under German would otherwise become "42 5", and a
+// reader of the file could not tell which format the line was written in. Amounts carry
+// no thousands separators, so the system's decimal separator is the only one to turn.
+QString amountField(const QString &typed) {
+  QString text = typed;
+  const QString point = QLocale::system().decimalPoint();
+  if (point != QLatin1String("."))
+    text.replace(point, QStringLiteral("."));
+  return field(text);
 }
 
 // A multi-line box in its line-joined form. Lines typed with a bare line feed
@@ -69,9 +84,9 @@ QStringList csvFields(const tickets::TicketRecord &t, const QString &vendorNumbe
       joinedField(t.Vendor),
       field(t.Cases),
       field(t.Items),
-      field(t.BC),
-      field(t.HC),
-      field(t.TC),
+      amountField(t.BC),
+      amountField(t.HC),
+      amountField(t.TC),
       code(t.Full_P, 2),
       code(t.Floor_P, 2),
       checkValue(t.ROO),
@@ -99,7 +114,7 @@ QStringList csvFields(const tickets::TicketRecord &t, const QString &vendorNumbe
       field(t.DName),
       field(tickets::signatureFileName(t.Ticket)),
       field(vendorNumbers),
-      field(t.CSL),
+      amountField(t.CSL),
       QString(),
       QString(),
       code(t.Stream, 2),
