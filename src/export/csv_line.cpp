@@ -19,15 +19,17 @@ QString field(const QString &value) {
 }
 
 // An amount (base, handling, total charge, CSL) as typed, with a decimal point whatever
-// the system's number format. The file is read outside the program, where a comma is a
-// field separator: "42,5" typed under German would otherwise become "42 5", and a
-// reader of the file could not tell which format the line was written in. Amounts carry
-// no thousands separators, so the system's decimal separator is the only one to turn.
+// number format it was typed in. The file is read outside the program, where a comma is
+// a field separator: "42,5" typed under German would otherwise become "42 5", and a
+// reader of the file could not tell which format the line was written in. An amount
+// holds no thousands separator, so its one separator, the system's or a comma (a ticket
+// saved under German and exported under C), is its decimal separator (app/amount.h).
 QString amountField(const QString &typed) {
   QString text = typed;
   const QString point = QLocale::system().decimalPoint();
   if (point != QLatin1String("."))
     text.replace(point, QStringLiteral("."));
+  text.replace(QLatin1Char(','), QLatin1Char('.'));
   return field(text);
 }
 

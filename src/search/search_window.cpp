@@ -29,12 +29,12 @@ const QString kSortPrompt = QStringLiteral("     -  Sort by -");
 constexpr int kWidth = 831;
 constexpr int kHeight = 507;
 
-QPointer<SearchWindow> theWindow;
-
 // A listed ticket whose total charge is no amount: the search fails as any other would.
 struct UnreadableTotalCharge : std::runtime_error {
   UnreadableTotalCharge() : std::runtime_error("a total charge that is no amount") {}
 };
+
+QPointer<SearchWindow> theWindow;
 std::function<bool(const QString &)> ticketOpener;
 
 // The busy pointer while a long list is read or printed.

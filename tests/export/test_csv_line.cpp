@@ -140,12 +140,16 @@ private slots:
   }
   void amountsKeepTheirDecimals() {
     QFETCH(QString, typed);
-    tickets::TicketRecord t = sampleTicket();
-    t.BC = t.HC = t.TC = t.CSL = testing_support::inSystemNumbers(typed);
-    const QStringList fields = exporting::csvLine(t, QString()).split(QLatin1Char(','));
-    QCOMPARE(fields.size(), exporting::kFieldCount);
-    for (int field : {24, 25, 26, 54})
-      QCOMPARE(fields.at(field - 1), typed);
+    // Typed in the system's format, and as a ticket saved under each format holds it.
+    for (const QString &text : {testing_support::inSystemNumbers(typed), typed,
+                                QString(typed).replace(QLatin1Char('.'), QLatin1Char(','))}) {
+      tickets::TicketRecord t = sampleTicket();
+      t.BC = t.HC = t.TC = t.CSL = text;
+      const QStringList fields = exporting::csvLine(t, QString()).split(QLatin1Char(','));
+      QCOMPARE(fields.size(), exporting::kFieldCount);
+      for (int field : {24, 25, 26, 54})
+        QCOMPARE(fields.at(field - 1), typed);
+    }
   }
 
   // Whatever every text holds, the line keeps 57 fields and stays one line.
