@@ -2,6 +2,8 @@
 
 #include "app/date_text.h"
 
+#include <QLocale>
+
 namespace exporting {
 
 namespace {
@@ -14,6 +16,21 @@ QString field(const QString &value) {
     if (c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
       c = QLatin1Char(' ');
   return text;
+}
+
+// An amount (base, handling, total charge, CSL) as typed, with a decimal point whatever
+// number format it was typed in. The file is read outside the program, where a comma is
+// a field separator: "42,5" typed under German would otherwise become "42 5", and a
+// reader of the file could not tell which format the line was written in. An amount
+// holds no thousands separator, so its one separator, the system's or a comma (a ticket
+// saved under German and exported under C), is its decimal separator (app/amount.h).
+QString amountField(const QString &typed) {
+  QString text = typed;
+  const QString point = QLocale::system().decimalPoint();
+  if (point != QLatin1String("."))
+    text.replace(point, QStringLiteral("."));
+  text.replace(QLatin1Char(','), QLatin1Char('.'));
+  return field(text);
 }
 
 // A multi-line box in its line-joined form. Lines typed with a bare line feed
@@ -69,9 +86,9 @@ QStringList csvFields(const tickets::TicketRecord &t, const QString &vendorNumbe
       joinedField(t.Vendor),
       field(t.Cases),
       field(t.Items),
-      field(t.BC),
-      field(t.HC),
-      field(t.TC),
+      amountField(t.BC),
+      amountField(t.HC),
+      amountField(t.TC),
       code(t.Full_P, 2),
       code(t.Floor_P, 2),
       checkValue(t.ROO),
@@ -99,7 +116,7 @@ QStringList csvFields(const tickets::TicketRecord &t, const QString &vendorNumbe
       field(t.DName),
       field(tickets::signatureFileName(t.Ticket)),
       field(vendorNumbers),
-      field(t.CSL),
+      amountField(t.CSL),
       QString(),
       QString(),
       code(t.Stream, 2),

@@ -1,23 +1,12 @@
 #include "printing/receipt_values.h"
 
+#include "app/amount.h"
 #include "app/date_text.h"
 #include "store/file_ops.h"
 
 #include <QDir>
-#include <QLocale>
-
-#include <cmath>
 
 namespace printing {
-
-namespace {
-// Amounts follow the system's number format; a machine with no locale set (the "C"
-// locale) writes them as in the United States, with thousands separators.
-QLocale numberLocale() {
-  const QLocale system = QLocale::system();
-  return system.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : system;
-}
-} // namespace
 
 QString facilityName(const QString &ticket) {
   static const char *const byDigit[] = {nullptr, "Tavrel DC", "Quendal East", "Pelmar", "Ostrine",
@@ -37,17 +26,8 @@ bool isOstrineTicket(const QString &ticket) { return facilityName(ticket) == QLa
 bool isTavrelTicket(const QString &ticket) { return ticket.startsWith(QLatin1Char('1')); }
 
 QString formatAmount(const QString &amount) {
-  const QString trimmed = amount.trimmed();
-  if (trimmed.isEmpty())
-    return amount;
-  const QLocale locale = numberLocale();
-  bool ok = false;
-  double value = locale.toDouble(trimmed, &ok);
-  if (!ok)
-    value = QLocale::c().toDouble(trimmed, &ok);
-  if (!ok || !std::isfinite(value))
-    return amount;
-  return locale.toString(value, 'f', 2);
+  const std::optional<double> value = app::readAmount(amount);
+  return value ? app::amountText(*value) : amount;
 }
 
 QString paymentMethodText(int paymentType) {

@@ -16,8 +16,9 @@ QString facilityName(const QString &ticket);
 bool isOstrineTicket(const QString &ticket);
 bool isTavrelTicket(const QString &ticket);
 
-// An amount as "#,##0.00" (1234.5 gives 1,234.50). Text that is not a number is
-// printed as typed, and an empty box stays empty.
+// An amount as "#,##0.00" in the system's number format (1234.5 gives 1,234.50, or
+// 1.234,50 under German). Text that is no amount is printed as typed, and an empty box
+// stays empty.
 QString formatAmount(const QString &amount);
 
 // "Charge", "Check", "Cash" or the empty text for the payment type code.

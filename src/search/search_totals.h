@@ -5,6 +5,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
+
 namespace search {
 
 enum class PaymentClass { Charge, Check, Cash, Managed, None };
@@ -13,13 +15,11 @@ enum class PaymentClass { Charge, Check, Cash, Managed, None };
 // to no one) is Charge; a ticket without a known payment type counts in no class.
 PaymentClass classify(int paymentType, int charge);
 
-// A stored amount as a number: blanks, a leading "$" and thousands separators are
-// allowed; text that is no amount counts as 0.
-double amountValue(const QString &text);
-// The same of an amount as the database holds it (UTF-8).
-double amountValue(QByteArrayView utf8);
-// "#,##0.00": 1234.5 gives 1,234.50.
-QString amountText(double amount);
+// The total charge of a listed ticket as the database holds it (UTF-8): an empty or
+// Null TC is a ticket without fees yet and counts as 0; otherwise the stored amount
+// (app/amount.h). Nothing when it is no amount: the search then fails as a whole
+// rather than show totals that leave a ticket's charge out.
+std::optional<double> totalChargeValue(QByteArrayView stored);
 
 struct PaymentTotal {
   double sum = 0;
@@ -29,10 +29,13 @@ struct PaymentTotal {
 struct SearchTotals {
   PaymentTotal charge, check, cash, managed, total;
 
-  void add(int paymentType, int charge, const QString &totalCharge);
+  // Counts a ticket with its stored TC; false, and nothing counted, when the TC is no
+  // amount.
+  [[nodiscard]] bool add(int paymentType, int charge, QByteArrayView totalCharge);
   void addAmount(int paymentType, int charge, double amount);
   // "Charge :$0.00/0        Check :$0.00/0        Cash :$0.00/0        Managed :$0.00/0
-  //         Total :$0.00/0" (one line)
+  //         Total :$0.00/0" (one line), each sum in the "#,##0.00" form of an amount
+  // in the system's number format.
   QString line() const;
 };
 

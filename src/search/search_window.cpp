@@ -18,6 +18,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <stdexcept>
+
 namespace search {
 
 namespace {
@@ -26,6 +28,11 @@ const QString kSortPrompt = QStringLiteral("     -  Sort by -");
 // 12465 x 7605 twips
 constexpr int kWidth = 831;
 constexpr int kHeight = 507;
+
+// A listed ticket whose total charge is no amount: the search fails as any other would.
+struct UnreadableTotalCharge : std::runtime_error {
+  UnreadableTotalCharge() : std::runtime_error("a total charge that is no amount") {}
+};
 
 QPointer<SearchWindow> theWindow;
 std::function<bool(const QString &)> ticketOpener;
@@ -105,7 +112,8 @@ void SearchWindow::LoadList() {
   try {
     store::visitTrade(ui_->dtpFrom->date(), ui_->dtpTo->date(), ui_->tbKeyword->text(),
                       [&](const store::TradeRowView &found) {
-                        totals.addAmount(found.paymentType, found.charge, amountValue(found.tc));
+                        if (!totals.add(found.paymentType, found.charge, found.tc))
+                          throw UnreadableTotalCharge();
                         listed.add(found);
                       });
   } catch (const std::exception &) {

@@ -2,6 +2,7 @@
 #include "export/csv_line.h"
 
 #include "app/date_text.h"
+#include "support/system_numbers.h"
 
 #include <QTest>
 
@@ -125,6 +126,30 @@ private slots:
     QCOMPARE(line.count(QLatin1Char(',')), 56);
     QVERIFY(!line.contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\r')));
     QCOMPARE(line.split(QLatin1Char(',')).at(field - 1), expected);
+  }
+
+  // Amounts typed in the system's number format leave with a decimal point: "42,5"
+  // typed under German must not become "42 5".
+  void amountsKeepTheirDecimals_data() {
+    QTest::addColumn<QString>("typed"); // in C's format, typed in the system's
+    QTest::newRow("decimal") << "42.5";
+    QTest::newRow("cents") << "0.75";
+    QTest::newRow("whole") << "120";
+    QTest::newRow("trailing separator") << "12.";
+    QTest::newRow("empty") << "";
+  }
+  void amountsKeepTheirDecimals() {
+    QFETCH(QString, typed);
+    // Typed in the system's format, and as a ticket saved under each format holds it.
+    for (const QString &text : {testing_support::inSystemNumbers(typed), typed,
+                                QString(typed).replace(QLatin1Char('.'), QLatin1Char(','))}) {
+      tickets::TicketRecord t = sampleTicket();
+      t.BC = t.HC = t.TC = t.CSL = text;
+      const QStringList fields = exporting::csvLine(t, QString()).split(QLatin1Char(','));
+      QCOMPARE(fields.size(), exporting::kFieldCount);
+      for (int field : {24, 25, 26, 54})
+        QCOMPARE(fields.at(field - 1), typed);
+    }
   }
 
   // Whatever every text holds, the line keeps 57 fields and stays one line.

@@ -4,6 +4,7 @@
 #include "printing/receipt_values.h"
 
 #include "app/date_text.h"
+#include "support/system_numbers.h"
 
 #include <QTest>
 
@@ -44,6 +45,9 @@ QStringList describeAll(const PrintSteps &steps) {
 QString text(double xCm, double yCm, double size, const QString &value) {
   return QStringLiteral("%1,%2 %3pt %4").arg(twips(xCm)).arg(twips(yCm)).arg(size).arg(value);
 }
+// An amount as printed, written in C's format.
+QString money(const QString &cText) { return testing_support::inSystemNumbers(cText); }
+
 QString centred(double yCm, double size, const QString &value) {
   return QStringLiteral("centred,%1 %2pt %3").arg(twips(yCm)).arg(size).arg(value);
 }
@@ -186,10 +190,10 @@ private slots:
         text(0, row(19), s, "Restack(s) :"),    text(1.6, row(19), s, "1"),
         text(0, row(20), s, "Cases :"),         text(1.2, row(20), s, "300"),
         text(0, row(21), s, "Payment Method :"), text(2.4, row(21), s, "Cash"),
-        text(0, row(22), s, "Base Fee : $"),    text(1.7, row(22), s, "1,234.50"),
-        text(0, row(23), s, "Handling Fee : $"), text(2.2, row(23), s, "10.00"),
-        text(0, row(24), s, "Total Fee : $"),   text(1.7, row(24), s, "1,244.50"),
-        text(0, row(25), s, "CSL : $"),         text(1.4, row(25), s, "3.00"),
+        text(0, row(22), s, "Base Fee : $"),    text(1.7, row(22), s, money("1,234.50")),
+        text(0, row(23), s, "Handling Fee : $"), text(2.2, row(23), s, money("10.00")),
+        text(0, row(24), s, "Total Fee : $"),   text(1.7, row(24), s, money("1,244.50")),
+        text(0, row(25), s, "CSL : $"),         text(1.4, row(25), s, money("3.00")),
         text(0, row(26), s, "Rcv's Name :"),    text(1.8, row(26), s, "Rae"),
         text(0, row(27), s, "Ralvane ID :"),    text(1.3, row(27), s, "E1"),
         text(0, row(28), s, "Driver's Name :"), text(2.1, row(28), s, "Dee"),
@@ -231,14 +235,14 @@ private slots:
         text(0, row(13), s, "Layer(s) :"),       text(2.4, row(13), s, "2"),
         text(9, row(13), s, "Restack(s) :"),     text(12.0, row(13), s, "1"),
         text(0, row(14), s, "Cases :"),          text(2.4, row(14), s, "300"),
-        text(9, row(14), s, "Base Fee : $"),     text(12.1, row(14), s, "1,234.50"),
+        text(9, row(14), s, "Base Fee : $"),     text(12.1, row(14), s, money("1,234.50")),
         text(0, row(15), s, "Payment Method :"), text(4.5, row(15), s, "Cash"),
         text(0, row(16), s, "Ralvane ID :"),     text(2.3, row(16), s, "E1"),
-        text(9, row(16), s, "Handling Fee : $"), text(13.1, row(16), s, "10.00"),
+        text(9, row(16), s, "Handling Fee : $"), text(13.1, row(16), s, money("10.00")),
         text(0, row(17), s, "Rcv's Name :"),     text(3.3, row(17), s, "Rae"),
-        text(9, row(17), s, "Total Fee : $"),    text(12.1, row(17), s, "1,244.50"),
+        text(9, row(17), s, "Total Fee : $"),    text(12.1, row(17), s, money("1,244.50")),
         text(0, row(18), s, "Driver's Name :"),  text(3.8, row(18), s, "Dee"),
-        text(9, row(18), s, "CSL : $"),          text(11.7, row(18), s, "3.00"),
+        text(9, row(18), s, "CSL : $"),          text(11.7, row(18), s, money("3.00")),
         QStringLiteral("picture %1,%2 /sig.BMP").arg(twips(3)).arg(twips(16.1)),
         text(0, 19.0, s, printing::footerText(QDateTime(QDate(2026, 3, 4), QTime(14, 5)))),
     };
@@ -299,7 +303,7 @@ private slots:
       const PrintSteps steps = layout(Layout::SiPix, t);
       QStringList got = band(steps, QStringLiteral("Payment Method :"), QStringLiteral("Rcv's Name :"));
       got.removeIf([](const QString &e) {
-        return e.contains(QLatin1Char('$')) || e.endsWith(QStringLiteral(" 10.00"));
+        return e.contains(QLatin1Char('$')) || e.endsWith(QLatin1Char(' ') + money("10.00"));
       });
       QCOMPARE(got, expectedBand(idWant));
     }
@@ -319,7 +323,7 @@ private slots:
     t.CEID = ceid;
     const PrintSteps steps = layout(Layout::SiPix, t);
     const PrintStep *label = findText(steps, QStringLiteral("Handling Fee : $"));
-    const PrintStep *value = findText(steps, QStringLiteral("10.00"));
+    const PrintStep *value = findText(steps, money("10.00"));
     const PrintStep *line = findText(steps, sharedWith);
     QVERIFY(label && value && line);
     QCOMPARE(label->y, line->y);
@@ -459,8 +463,12 @@ private slots:
                               << "1,234,567.89";
     QTest::newRow("negative") << "-5"
                               << "-5.00";
-    QTest::newRow("typed with separator") << "2,000"
-                                          << "2,000.00";
+    QTest::newRow("typed with a decimal comma") << "12,5"
+                                                << "12.50";
+    QTest::newRow("typed with a decimal point") << "12.5"
+                                                << "12.50";
+    QTest::newRow("thousands separator: no amount") << "2,000.50"
+                                                    << "2,000.50";
     QTest::newRow("empty box") << ""
                                << "";
     QTest::newRow("not a number") << "n/a"
@@ -469,7 +477,8 @@ private slots:
   void amountsPrintWithTwoDecimals() {
     QFETCH(QString, typed);
     QFETCH(QString, printed);
-    QCOMPARE(printing::formatAmount(typed), printed);
+    // Text that is no amount prints as typed; an amount in the system's number format.
+    QCOMPARE(printing::formatAmount(typed), printed == typed ? typed : money(printed));
   }
 
   void paymentMethodFollowsTheCode() {

@@ -9,6 +9,7 @@
 #include "app/date_text.h"
 #include "store/user_database.h"
 #include "store/vendor_numbers.h"
+#include "support/system_numbers.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -149,9 +150,10 @@ private slots:
     QStringList order;
     for (const Word &w : words)
       order << w.text;
-    const QStringList expectedOrder = {"Ralvane", "Ticket",   "40500001", "Facility", "Ostrine",
-                                       "P.O.",    "P1,",      "P4",       "Vendor",   "Acme",
-                                       "Beta",    "1,234.50", "Driver's", "Dee"};
+    const QStringList expectedOrder = {
+        "Ralvane",  "Ticket", "40500001", "Facility", "Ostrine", "P.O.",
+        "P1,",      "P4",     "Vendor",   "Acme",     "Beta",    testing_support::inSystemNumbers("1,234.50"),
+        "Driver's", "Dee"};
     int at = -1;
     for (const QString &w : expectedOrder) {
       const int next = order.indexOf(w, at + 1);

@@ -1,4 +1,5 @@
 // Inputs the fuzz targets found that once broke a rule, kept as cases.
+#include "app/amount.h"
 #include "tickets/fees.h"
 
 #include <QTest>
@@ -22,7 +23,7 @@ private slots:
     QFETCH(QString, handling);
     QVERIFY(tickets::feeValue(base));
     QVERIFY(!tickets::feeTotal(base, handling));
-    QCOMPARE(tickets::plainAmount(qInf()), QString());
+    QCOMPARE(app::plainAmount(qInf()), QString());
   }
 };
 

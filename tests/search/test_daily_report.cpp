@@ -1,6 +1,7 @@
 // The daily report as print steps, and painted on PDF pages.
 #include "search/daily_report.h"
 #include "search/search_totals.h"
+#include "support/system_numbers.h"
 
 #include "printing/printer.h"
 
@@ -68,9 +69,11 @@ private slots:
     printing::PrintSteps expected = {
         text(true, 0, 0, "Daily Report", 16),
         text(false, 567, 567, "3/1/2026 ~ 3/10/2026             -  Sort by -       Search : ", 12),
+        // The totals line as the window shows it, in the system's number format.
         text(false, 567, 1134,
-             "Charge :$0.00/0        Check :$0.00/0        Cash :$0.00/0        Managed :$0.00/0        "
-             "Total :$0.00/0",
+             testing_support::inSystemNumbers(
+                 "Charge :$0.00/0        Check :$0.00/0        Cash :$0.00/0        Managed :$0.00/0        "
+                 "Total :$0.00/0"),
              11)};
     const auto headings = tableLine(1701, kHeadings);
     expected.insert(expected.end(), headings.begin(), headings.end());

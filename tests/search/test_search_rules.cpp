@@ -2,6 +2,7 @@
 #include "app/date_text.h"
 #include "search/search_list.h"
 #include "search/search_totals.h"
+#include "support/system_numbers.h"
 
 #include <QTest>
 
@@ -58,7 +59,7 @@ private slots:
 
     // One ticket counts in its own class and in Total, nowhere else.
     search::SearchTotals totals;
-    totals.add(paymentType, charge, QStringLiteral("10"));
+    QVERIFY(totals.add(paymentType, charge, "10"));
     const std::pair<PaymentClass, const search::PaymentTotal *> classes[] = {
         {PaymentClass::Charge, &totals.charge},
         {PaymentClass::Check, &totals.check},
@@ -72,64 +73,51 @@ private slots:
     QCOMPARE(totals.total.sum, 10.0);
   }
 
-  void amounts_data() {
+  // A listed ticket's TC: the stored amount, whatever number format wrote it; an empty
+  // TC (a ticket without fees yet) counts as 0; anything else fails the search.
+  void totalCharges_data() {
     QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("readable");
     QTest::addColumn<double>("value");
-    QTest::newRow("plain") << "125.5" << 125.5;
-    QTest::newRow("whole") << "80" << 80.0;
-    QTest::newRow("separators and blanks") << " 1,234.50 " << 1234.5;
-    QTest::newRow("dollar sign") << "$12.25" << 12.25;
-    QTest::newRow("negative") << "-5" << -5.0;
-    QTest::newRow("empty") << "" << 0.0;
-    QTest::newRow("words") << "n/a" << 0.0;
-    QTest::newRow("trailing letters") << "12abc" << 0.0;
-    QTest::newRow("infinity") << "inf" << 0.0;
-    QTest::newRow("not a number") << "nan" << 0.0;
-    QTest::newRow("point without decimals") << "12." << 12.0;
-    QTest::newRow("leading zeros") << "007.50" << 7.5;
-    QTest::newRow("a tenth") << "0.1" << 0.1;
-    QTest::newRow("two points") << "1.2.3" << 0.0;
+    QTest::newRow("decimal point") << "125.5" << true << 125.5;
+    QTest::newRow("decimal comma, not 425") << "42,5" << true << 42.5;
+    QTest::newRow("whole") << "80" << true << 80.0;
+    QTest::newRow("empty") << "" << true << 0.0;
+    QTest::newRow("blanks") << "  " << true << 0.0;
+    QTest::newRow("thousands separator") << "1,234.50" << false << 0.0;
+    QTest::newRow("dollar sign") << "$12.25" << false << 0.0;
+    QTest::newRow("words") << "n/a" << false << 0.0;
   }
-  void amounts() {
+  void totalCharges() {
     QFETCH(QString, stored);
+    QFETCH(bool, readable);
     QFETCH(double, value);
-    QCOMPARE(search::amountValue(stored), value);
-    // The same amount read as the database holds it.
-    QCOMPARE(search::amountValue(QByteArrayView(stored.toUtf8())), value);
-  }
+    const QByteArray utf8 = stored.toUtf8();
+    QCOMPARE(search::totalChargeValue(utf8).has_value(), readable);
+    if (readable)
+      QCOMPARE(*search::totalChargeValue(utf8), value);
 
-  void amountFormat_data() {
-    QTest::addColumn<double>("amount");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("zero") << 0.0 << "0.00";
-    QTest::newRow("cents") << 0.5 << "0.50";
-    QTest::newRow("below a thousand") << 999.0 << "999.00";
-    QTest::newRow("a thousand") << 1000.0 << "1,000.00";
-    QTest::newRow("millions") << 1234567.891 << "1,234,567.89";
-    QTest::newRow("negative") << -1234.5 << "-1,234.50";
-    QTest::newRow("negative rounding to zero") << -0.001 << "0.00";
-    QTest::newRow("float sum noise") << (0.1 + 0.2) << "0.30";
-  }
-  void amountFormat() {
-    QFETCH(double, amount);
-    QFETCH(QString, text);
-    QCOMPARE(search::amountText(amount), text);
+    search::SearchTotals totals;
+    QCOMPARE(totals.add(3, 0, utf8), readable);
+    QCOMPARE(totals.cash.count, readable ? 1 : 0);
+    QCOMPARE(totals.total.sum, value);
   }
 
   void totalsLine() {
+    using testing_support::inSystemNumbers;
     search::SearchTotals totals;
     QCOMPARE(totals.line(),
-             QStringLiteral("Charge :$0.00/0        Check :$0.00/0        Cash :$0.00/0        "
-                            "Managed :$0.00/0        Total :$0.00/0"));
-    totals.add(1, 2, QStringLiteral("1,000.25"));
-    totals.add(1, 0, QStringLiteral("250"));
-    totals.add(1, 1, QStringLiteral("75.5"));
-    totals.add(2, 0, QStringLiteral("40"));
-    totals.add(3, 0, QStringLiteral("garbled")); // counted, as nothing
-    totals.add(0, 0, QStringLiteral("9.99"));
+             inSystemNumbers("Charge :$0.00/0        Check :$0.00/0        Cash :$0.00/0        "
+                             "Managed :$0.00/0        Total :$0.00/0"));
+    QVERIFY(totals.add(1, 2, "1000.25"));
+    QVERIFY(totals.add(1, 0, "250"));
+    QVERIFY(totals.add(1, 1, "75,5"));
+    QVERIFY(totals.add(2, 0, "40"));
+    QVERIFY(totals.add(3, 0, ""));
+    QVERIFY(totals.add(0, 0, "9.99"));
     QCOMPARE(totals.line(),
-             QStringLiteral("Charge :$1,250.25/2        Check :$40.00/1        Cash :$0.00/1        "
-                            "Managed :$75.50/1        Total :$1,375.74/6"));
+             inSystemNumbers("Charge :$1,250.25/2        Check :$40.00/1        Cash :$0.00/1        "
+                             "Managed :$75.50/1        Total :$1,375.74/6"));
   }
 
   void listedCells() {

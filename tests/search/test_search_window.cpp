@@ -8,7 +8,10 @@
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "printing/printer.h"
+#include "support/system_numbers.h"
 #include "support/test_support.h"
+#include "tickets/ticket_form.h"
+#include "tickets/view_form.h"
 #include "trade_rows.h"
 
 #include <QAction>
@@ -18,11 +21,13 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 using search_fixture::insert;
 using search_fixture::Row;
+using testing_support::inSystemNumbers;
 
 namespace {
 
@@ -50,7 +55,7 @@ private slots:
     insert({{kToday, QStringLiteral("40500007"), QStringLiteral("A1|B2"), QStringLiteral("Rollo Freight"),
              QStringLiteral("Bay Foods"), 1, 1, QStringLiteral("150")},
             {kToday, QStringLiteral("40500003"), QStringLiteral("C9"), QStringLiteral("Ace Lines"),
-             QStringLiteral("Cove Farms|Ann's"), 3, 0, QStringLiteral("1,200.50")},
+             QStringLiteral("Cove Farms|Ann's"), 3, 0, QStringLiteral("1200.50")},
             {kToday.addDays(-1), QStringLiteral("40500001"), QStringLiteral("D4"),
              QStringLiteral("Rollo Freight"), QStringLiteral("Ann's"), 2, 0, QStringLiteral("80")}});
   }
@@ -81,8 +86,9 @@ private slots:
                                  {dateText(kToday), "40500007", "A1, B2", "Rollo Freight", "Bay Foods"}}));
     QCOMPARE(grid()->text(2, 3), QString());
     QCOMPARE(grid()->textColor(2, 1), window()->palette().color(QPalette::Highlight));
-    QCOMPARE(result(), QStringLiteral("Charge :$0.00/0        Check :$0.00/0        Cash :$1,200.50/1        "
-                                      "Managed :$150.00/1        Total :$1,350.50/2"));
+    QCOMPARE(result(),
+             inSystemNumbers("Charge :$0.00/0        Check :$0.00/0        Cash :$1,200.50/1        "
+                             "Managed :$150.00/1        Total :$1,350.50/2"));
     QVERIFY(messages_->messages().isEmpty());
 
     // Opening it again only brings it forward.
@@ -98,7 +104,7 @@ private slots:
 
     picker("dtpFrom")->setDate(kToday.addDays(-1));
     QCOMPARE(gridTickets(), QStringList({"40500001", "40500007"}));
-    QVERIFY(result().endsWith(QLatin1String("Total :$230.00/2")));
+    QVERIFY(result().endsWith(inSystemNumbers("Total :$230.00/2")));
 
     window()->findChild<QLineEdit *>("tbKeyword")->setText(QStringLiteral("Ann's"));
     QTest::mouseClick(window()->findChild<QPushButton *>("btnSave"), Qt::LeftButton);
@@ -191,6 +197,46 @@ private slots:
     QVERIFY(window()->isVisible());
   }
 
+  // Fees typed into the ticket form are saved as the form shows its total, "42,5" under
+  // German and "42.5" under C; the search reads either back as 42.50, not 425, and the
+  // daily report prints the totals as the window shows them.
+  void totalsReadTheFeesTheFormSaved() {
+    const QString point = QLocale::system().decimalPoint();
+    tickets::New_ViewForm(QStringLiteral("Door250"));
+    tickets::TicketForm *form = tickets::TicketForm::instance(tickets::FormMode::NewDoor);
+    QVERIFY(form);
+    QTest::keyClicks(form->findChild<QLineEdit *>("tbBC"),
+                     QStringLiteral("12") + point + QStringLiteral("5"));
+    QTest::keyClicks(form->findChild<QLineEdit *>("tbHC"), QStringLiteral("30"));
+    form->findChild<QRadioButton *>("optCash")->click();
+    QCOMPARE(form->findChild<QLineEdit *>("tbTC")->text(),
+             QStringLiteral("42") + point + QStringLiteral("5"));
+    form->findChild<QPushButton *>("btnSave2")->click();
+    delete form;
+    // A ticket saved under the other number format counts the same.
+    const QString other = point == QLatin1String(",") ? QStringLiteral("42.5") : QStringLiteral("42,5");
+    insert(Row{kToday, QStringLiteral("40500020"), {}, {}, {}, 3, 0, other});
+
+    app::openSearch();
+    QCOMPARE(result(),
+             inSystemNumbers("Charge :$0.00/0        Check :$0.00/0        Cash :$1,285.50/3        "
+                             "Managed :$150.00/1        Total :$1,435.50/4"));
+    QCOMPARE(window()->report().totalsLine, result());
+    QCOMPARE(search::dailyReportSteps(window()->report(), 15000)[2].text, result());
+  }
+
+  // A stored total charge that is no amount (here with a thousands separator) fails the
+  // search rather than leave the ticket's charge out of the totals.
+  void unreadableTotalChargeFailsTheSearch() {
+    app::openSearch();
+    const QString totals = result();
+    insert(Row{kToday, QStringLiteral("40500030"), {}, {}, {}, 2, 0, QStringLiteral("1,234.50")});
+    QTest::mouseClick(window()->findChild<QPushButton *>("btnSave"), Qt::LeftButton);
+    QCOMPARE(messages_->texts(), QStringList({"LoadList has an error!"}));
+    QCOMPARE(result(), totals);
+    QVERIFY(window()->isVisible());
+  }
+
   void resultLongerThanTheGridIsListedWhole() {
     {
       store::Transaction tx(store::session().db());
@@ -209,7 +255,7 @@ private slots:
     QCOMPARE(window()->listedCount(), 10052);
     QCOMPARE(grid()->maxRows(), 10052);
     QCOMPARE(grid()->text(2, 10052), QStringLiteral("S010049"));
-    QVERIFY(result().endsWith(QLatin1String("Total :$11,400.50/10052")));
+    QVERIFY(result().endsWith(inSystemNumbers("Total :$11,400.50/10052")));
     QCOMPARE(window()->report().rows.size(), size_t(10052));
   }
 

@@ -1,4 +1,8 @@
+// The fee total and what an amount box accepts. Amounts below are written in C's number
+// format and compared in the system's (the test also runs under German).
 #include "tickets/fees.h"
+
+#include "support/system_numbers.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -37,17 +41,28 @@ private slots:
     QTest::newRow("small fraction") << "0.0001"
                                     << "0"
                                     << "0.0001";
+    // A box filled under the other number format (a ticket loaded from a database
+    // written there) still adds up.
+    QTest::newRow("decimal comma") << "12,5"
+                                   << "30"
+                                   << "42.5";
   }
   void total() {
     QFETCH(QString, base);
     QFETCH(QString, handling);
     QFETCH(QString, total);
-    QCOMPARE(tickets::feeTotal(base, handling).value_or(QStringLiteral("<none>")), total);
+    QCOMPARE(tickets::feeTotal(base, handling).value_or(QStringLiteral("<none>")),
+             testing_support::inSystemNumbers(total));
   }
 
+  // The form then keeps the total it showed; a lone separator or minus sign is no
+  // amount, so "." and 5 do not make 5.
   void textThatIsNoNumberGivesNoTotal() {
     QVERIFY(!tickets::feeTotal(QStringLiteral("abc"), QStringLiteral("1")));
-    QVERIFY(!tickets::feeTotal(QStringLiteral("1"), QStringLiteral(".")));
+    for (const char *alone : {".", ",", "-"}) {
+      QVERIFY(!tickets::feeTotal(QStringLiteral("1"), QString::fromLatin1(alone)));
+      QVERIFY(!tickets::feeTotal(QString::fromLatin1(alone), QStringLiteral("5")));
+    }
   }
 
   void amountBoxesAcceptOnlyAmounts_data() {
@@ -66,7 +81,7 @@ private slots:
     QFETCH(QString, text);
     QFETCH(bool, accepted);
     const QRegularExpression amount(QRegularExpression::anchoredPattern(tickets::amountPattern()));
-    QCOMPARE(amount.match(text).hasMatch(), accepted);
+    QCOMPARE(amount.match(testing_support::inSystemNumbers(text)).hasMatch(), accepted);
   }
 };
 

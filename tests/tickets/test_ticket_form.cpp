@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLocale>
 
 using tickets::FormMode;
 using tickets::TicketForm;
@@ -178,10 +179,12 @@ private slots:
     QCOMPARE(seen, (QStringList{"1", "12", "15", "42"}));
     QTest::keyClick(handling, Qt::Key_Backspace);
     QCOMPARE(total->text(), QStringLiteral("42"));
-    QTest::keyClicks(handling, QStringLiteral(".5"));
-    QCOMPARE(total->text(), QStringLiteral("15.5"));
+    // The decimal separator is the system's ("15,5" under German).
+    const QLocale system = QLocale::system();
+    QTest::keyClicks(handling, system.decimalPoint() + QStringLiteral("5"));
+    QCOMPARE(total->text(), QStringLiteral("15") + system.decimalPoint() + QStringLiteral("5"));
     // The boxes take amounts only.
-    QTest::keyClicks(base, QStringLiteral("a,-"));
+    QTest::keyClicks(base, QStringLiteral("a") + system.groupSeparator() + QStringLiteral("-"));
     QCOMPARE(base->text(), QStringLiteral("12"));
   }
 
