@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkgconf xauth xvfb qt6-base-dev qt6-base-dev-tools libgl-dev
-          libsqlcipher-dev libsodium-dev poppler-utils fonts-dejavu-core locales)
+          libsqlcipher-dev libsodium-dev poppler-utils fonts-dejavu-core locales
+          cups cups-client printer-driver-cups-pdf libcups2-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -35,6 +36,11 @@ case "${1:-run}" in
     fi
     ;;
   test)
+    # The printing tests print through a real CUPS queue: a private daemon of this run,
+    # stopped when the tests end (see print_system.sh).
+    source scripts/print_system.sh
+    trap stop_print_system EXIT
+    start_print_system
     (cd "$build" && ctest --output-on-failure -j "$(nproc)")
     # The whole suite once more, built with AddressSanitizer (leak checking included) and
     # UndefinedBehaviorSanitizer: any report fails its test.

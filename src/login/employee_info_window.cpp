@@ -6,6 +6,7 @@
 #include "app/message_box.h"
 #include "app/windows.h"
 #include "login/facility.h"
+#include "printing/printer.h"
 #include "store/profile_table.h"
 #include "store/user_database.h"
 
@@ -14,11 +15,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 
 namespace login {
@@ -237,28 +238,27 @@ bool EmployeeInfoWindow::SaveEmpInfo() {
 
 void EmployeeInfoWindow::btnPrint_Click() {
   const QPixmap image = grab();
-  const bool toFile = !printFileForTest.isEmpty();
-  if (!toFile && QPrinterInfo::defaultPrinter().isNull()) {
-    app::showMessage(QStringLiteral("Please check your printer setup."), app::Buttons::Ok,
-                     QStringLiteral("Printer Error!!"));
+  // The window's picture across the page width, keeping its proportions.
+  const printing::PagePainter paintWindow = [&image](QPagedPaintDevice &device) {
+    QPainter painter;
+    if (!painter.begin(&device))
+      return false;
+    const QRect page = painter.viewport();
+    const QSize size = image.size().scaled(page.width(), page.height(), Qt::KeepAspectRatio);
+    painter.drawPixmap(QRect(QPoint(0, 0), size), image);
+    return painter.end();
+  };
+  if (printFileForTest.isEmpty()) {
+    // The default printer, with its own message on any failure.
+    printing::printOnDefaultPrinter(paintWindow);
     return;
   }
   QPrinter printer(QPrinter::HighResolution);
-  if (toFile) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(printFileForTest);
-  }
-  QPainter painter;
-  if (!painter.begin(&printer)) {
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(printFileForTest);
+  if (!paintWindow(printer))
     app::showMessage(QStringLiteral("Please check your printer setup."), app::Buttons::Ok,
                      QStringLiteral("Printer Error!!"));
-    return;
-  }
-  // The window's picture across the page width, keeping its proportions.
-  const QRect page = painter.viewport();
-  const QSize size = image.size().scaled(page.width(), page.height(), Qt::KeepAspectRatio);
-  painter.drawPixmap(QRect(QPoint(0, 0), size), image);
-  painter.end();
 }
 
 } // namespace login

@@ -1,6 +1,7 @@
 #include "printing/printer.h"
 
 #include "app/message_box.h"
+#include "printing/print_queue.h"
 
 #include <QCursor>
 #include <QFont>
@@ -8,6 +9,8 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
@@ -134,18 +137,29 @@ bool paintSteps(QPagedPaintDevice &device, const PrintSteps &steps) {
 }
 
 bool printOnDefaultPrinter(const PrintSteps &steps) {
+  return printOnDefaultPrinter([&steps](QPagedPaintDevice &device) { return paintSteps(device, steps); });
+}
+
+bool printOnDefaultPrinter(const PagePainter &paint) {
   bool printed = false;
   BusyPointer busy;
   if (!testPdfPath.isEmpty()) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(testPdfPath);
-    printed = paintSteps(printer, steps);
+    printed = paint(printer);
   } else {
     const QPrinterInfo target = QPrinterInfo::defaultPrinter();
-    if (!target.isNull()) {
-      QPrinter printer(target, QPrinter::HighResolution);
-      printed = printer.isValid() && paintSteps(printer, steps);
+    // A stopped queue would hold the job and a rejecting one refuse it, both without
+    // a word to the person at the door: ask the print system before drawing.
+    if (!target.isNull() && queue::takesJobs(target.printerName())) {
+      {
+        QPrinter printer(target, QPrinter::HighResolution);
+        printed = printer.isValid() && paint(printer);
+      }
+      // The job is handed over when the drawing ends; the print system's answer to
+      // that hand-over is the last one on this thread.
+      printed = printed && queue::lastJobTaken();
     }
   }
   busy.restore();
@@ -153,6 +167,17 @@ bool printOnDefaultPrinter(const PrintSteps &steps) {
     app::showMessage(QStringLiteral("Please check your printer setup."), app::Buttons::Ok,
                      QStringLiteral("Printer Error!!"));
   return printed;
+}
+
+QPageLayout defaultPrinterPage() {
+  const QPrinterInfo target = QPrinterInfo::defaultPrinter();
+  if (testPdfPath.isEmpty() && !target.isNull()) {
+    const QPrinter printer(target, QPrinter::HighResolution);
+    if (printer.isValid())
+      return printer.pageLayout();
+  }
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 5, 5, 5),
+                     QPageLayout::Millimeter);
 }
 
 void printToFileForTest(const QString &pdfPath) { testPdfPath = pdfPath; }

@@ -3,6 +3,10 @@
 
 #include "printing/print_steps.h"
 
+#include <QPageLayout>
+
+#include <functional>
+
 class QPagedPaintDevice;
 
 namespace printing {
@@ -13,9 +17,20 @@ namespace printing {
 // start or a picture could not be loaded; nothing is drawn then.
 bool paintSteps(QPagedPaintDevice &device, const PrintSteps &steps);
 // Prints the steps as one job on the system's default printer, with the busy
-// pointer meanwhile. With no default printer or any failure, shows "Please check
-// your printer setup." titled "Printer Error!!" and returns false.
+// pointer meanwhile. With no default printer, a queue that is stopped, rejects jobs
+// or is gone, a job the print system refused, or any other failure, shows "Please
+// check your printer setup." titled "Printer Error!!" and returns false.
 bool printOnDefaultPrinter(const PrintSteps &steps);
+// The same for any drawing: the painter is handed the printer and says whether it
+// drew the job (ending its painting hands the job over).
+using PagePainter = std::function<bool(QPagedPaintDevice &)>;
+bool printOnDefaultPrinter(const PagePainter &paint);
+
+// The page of the default printer, its size and margins, so that a copy of a job
+// looks as the printed one. With no default printer: A4 with 15 mm margin on the
+// left, where a CMP10 receipt's signature starts 1.4 cm left of the printable area,
+// and 5 mm on the other sides.
+QPageLayout defaultPrinterPage();
 
 // Test seam: with a path, printOnDefaultPrinter writes its job to that PDF file
 // instead of the default printer; an empty path brings the printer back.

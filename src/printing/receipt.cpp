@@ -2,6 +2,7 @@
 
 #include "app/clock.h"
 #include "printing/printer.h"
+#include "printing/receipt_copy.h"
 #include "printing/receipt_layout.h"
 #include "printing/receipt_values.h"
 #include "store/user_database.h"
@@ -40,6 +41,18 @@ bool PrintReceipt2(const tickets::TicketRecord &ticket, const QString &vendorNum
 
 bool PrintReceipt(const tickets::TicketRecord &ticket, const QString &vendorNumbers) {
   return printOnDefaultPrinter(sipixReceipt(ticket, factsFor(ticket, vendorNumbers)));
+}
+
+KeptReceipt printAndKeepReceipt(Layout layout, const tickets::TicketRecord &ticket,
+                                const QString &vendorNumbers) {
+  const ReceiptFacts facts = factsFor(ticket, vendorNumbers);
+  const PrintSteps steps =
+      layout == Layout::CMP10 ? cmp10Receipt(ticket, facts) : sipixReceipt(ticket, facts);
+  KeptReceipt kept;
+  kept.printed = printOnDefaultPrinter(steps);
+  kept.copyPath = receiptCopyPath(store::session().appFolder(), ticket);
+  kept.copied = writeReceiptCopy(kept.copyPath, steps, defaultPrinterPage());
+  return kept;
 }
 
 bool PrintReceipt2(const tickets::TicketRecord &ticket) {

@@ -19,4 +19,21 @@ bool PrintReceipt(const tickets::TicketRecord &ticket);
 bool PrintReceipt2(const tickets::TicketRecord &ticket, const QString &vendorNumbers);
 bool PrintReceipt(const tickets::TicketRecord &ticket, const QString &vendorNumbers);
 
+enum class Layout { CMP10, SiPix };
+
+// A receipt printed and kept: whether the printer took it (a failure has shown its
+// message) and where its copy went, or should have gone.
+struct KeptReceipt {
+  bool printed = false;
+  bool copied = false;
+  QString copyPath;
+};
+
+// Prints the receipt in the layout and writes its copy, drawn from the same steps on
+// the printer's page, as <ticket>.pdf beside the ticket's signature; the copy is
+// written also when printing failed. A copy that could not be written is not shown
+// here: the caller reports it (reportUnwrittenCopy) once its own work is done.
+KeptReceipt printAndKeepReceipt(Layout layout, const tickets::TicketRecord &ticket,
+                                const QString &vendorNumbers);
+
 } // namespace printing

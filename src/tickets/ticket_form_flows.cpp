@@ -3,12 +3,15 @@
 #include "app/windows.h"
 #include "export/csv_export.h"
 #include "printing/receipt.h"
+#include "printing/receipt_copy.h"
 #include "store/trade_table.h"
 #include "tickets/saving_flow.h"
 #include "tickets/ticket_form.h"
 #include "ui_ticket_form_head.h"
 #include "ui_ticket_form_load.h"
 #include "ui_ticket_form_payment.h"
+
+#include <QScopeGuard>
 
 namespace tickets {
 
@@ -30,14 +33,19 @@ bool TicketForm::finishJob(CloseButton button) {
   const TicketRecord record = toRecord();
   if (button != CloseButton::SecondaryClose && !confirmComplete(record))
     return false;
+  printing::KeptReceipt receipt;
   if (button == CloseButton::Print) {
     // A failed print has shown its own message; the job is closed all the same.
-    const QString vendorNumbers = load_->cbVendor->currentText();
-    if (head_->optPrint2->isChecked())
-      printing::PrintReceipt2(record, vendorNumbers);
-    else
-      printing::PrintReceipt(record, vendorNumbers);
+    receipt = printing::printAndKeepReceipt(head_->optPrint2->isChecked() ? printing::Layout::CMP10
+                                                                          : printing::Layout::SiPix,
+                                            record, load_->cbVendor->currentText());
   }
+  // A receipt copy that could not be written is told once the job's work is done; it
+  // never keeps the job from closing.
+  const auto reportCopy = qScopeGuard([&receipt] {
+    if (!receipt.copyPath.isEmpty() && !receipt.copied)
+      printing::reportUnwrittenCopy(receipt.copyPath);
+  });
   // Export, clearing and the next number follow only a close that was written; a
   // refused or failed close leaves the form as it was and exports nothing.
   if (!CloseInfo(record))
@@ -55,9 +63,14 @@ bool TicketForm::finishJob(CloseButton button) {
 }
 
 // The secondary Print: the SiPix receipt of what the form shows, whatever printer is
-// chosen; no check, no close, the form stays as it is. A failed print has shown its
-// own message.
-void TicketForm::printReceiptOnly() { printing::PrintReceipt(toRecord(), load_->cbVendor->currentText()); }
+// chosen, and its copy; no check, no close, the form stays as it is. A failed print
+// has shown its own message.
+void TicketForm::printReceiptOnly() {
+  const printing::KeptReceipt receipt =
+      printing::printAndKeepReceipt(printing::Layout::SiPix, toRecord(), load_->cbVendor->currentText());
+  if (!receipt.copied)
+    printing::reportUnwrittenCopy(receipt.copyPath);
+}
 
 bool TicketForm::DoorFind() {
   std::optional<TicketRecord> row;

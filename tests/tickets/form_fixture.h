@@ -34,6 +34,12 @@ struct FormFixture {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
+  // Keys go to the active window: typing and Tab need the main window active.
+  bool activate() {
+    main->activateWindow();
+    return QTest::qWaitForWindowActive(main.get());
+  }
+
   tickets::TicketForm *openNew(const QString &door = QStringLiteral("Door250")) {
     tickets::New_ViewForm(door);
     return tickets::TicketForm::instance(tickets::FormMode::NewDoor);

@@ -4,13 +4,17 @@
 #include "app/clock.h"
 #include "app/date_text.h"
 #include "printing/printer.h"
+#include "printing/receipt_copy.h"
+#include "store/file_ops.h"
 #include "tickets/ticket_form_state.h"
 
 #include "form_fixture.h"
+#include "user_actions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 using tickets::FormMode;
 using tickets::TicketForm;
@@ -46,6 +50,31 @@ QStringList exportedTickets(const testing_support::TempAppFolder &folder) {
       tickets << QString::fromUtf8(line.split(',').value(2));
   }
   return tickets;
+}
+
+QByteArray bytesOf(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString pdfText(const QString &pdf) {
+  QProcess run;
+  run.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+  run.waitForFinished(30000);
+  return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+// The receipt copy of the form's ticket: in the folder of its trade date.
+QString copyOf(QWidget *form, const QString &ticket) {
+  tickets::TicketRecord t;
+  t.Ticket = ticket;
+  t.TradeDate = child<QDateEdit>(form, "dtpTradeDate")->date();
+  return printing::receiptCopyPath(store::session().appFolder(), t);
+}
+
+QStringList partFiles(const QString &folder) {
+  return QDir(folder).entryList({QStringLiteral("*.part"), QStringLiteral("*.tmp"), QStringLiteral(".*pdf*")},
+                                QDir::Files | QDir::Hidden);
 }
 
 } // namespace
@@ -148,6 +177,90 @@ private slots:
     QVERIFY(!QFileInfo::exists(exportFile(f.folder)));
     QCOMPARE(TicketForm::instance(FormMode::NewDoor), form);
     QCOMPARE(text(form, "tbTruck"), QStringLiteral("T1"));
+  }
+
+  // The secondary Print keeps a copy of each receipt beside the signature; a reprint
+  // replaces it whole, and a copy that cannot be written leaves the older one as it
+  // was and says so, whichever file operation fails.
+  void secondaryPrintKeepsTheReceiptCopy() {
+    FormFixture f;
+    QVERIFY(f.activate());
+    TicketForm *form = f.openNew();
+    user::click(form, "optCash");
+    user::typeInto(form, "tbTruck", QStringLiteral("TRUCKONE"));
+    const QString copy = copyOf(form, QStringLiteral("40500001"));
+    QVERIFY(!QFile::exists(copy));
+    store::fileops::failAtCall(0);
+    QVERIFY(user::pressByKeyboard(form, "btnPrint2"));
+    const int operations = store::fileops::callCount();
+    QCOMPARE(f.messages.texts(), QStringList());
+    QVERIFY2(pdfText(copy).contains(QLatin1String("TRUCKONE")), qPrintable(copy));
+    QCOMPARE(stored(QStringLiteral("40500001"), "JobClose"), QVariant()); // printing closes nothing
+
+    const QByteArray first = bytesOf(copy);
+    user::typeInto(form, "tbTruck", QStringLiteral("TRUCKTWO"));
+    int reported = 0;
+    for (int failing = 1; failing <= operations; ++failing) {
+      f.messages.clear();
+      store::fileops::failAtCall(failing);
+      QVERIFY(user::pressByKeyboard(form, "btnPrint2"));
+      store::fileops::failAtCall(0);
+      if (bytesOf(copy) == first) {
+        QCOMPARE(f.messages.texts(),
+                 QStringList{QStringLiteral("The copy of the receipt could not be written to ") +
+                             QDir::toNativeSeparators(copy) + QLatin1Char('.')});
+        ++reported;
+      }
+      QCOMPARE(partFiles(QFileInfo(copy).path()), QStringList());
+    }
+    QVERIFY(reported > 0);
+    f.messages.clear();
+    QVERIFY(user::pressByKeyboard(form, "btnPrint2"));
+    QCOMPARE(f.messages.texts(), QStringList());
+    const QString reprint = pdfText(copy);
+    QVERIFY2(reprint.contains(QLatin1String("TRUCKTWO")) && !reprint.contains(QLatin1String("TRUCKONE")),
+             qPrintable(reprint));
+  }
+
+  // The Print flow writes the copy also when the printer fails, and a copy that
+  // cannot be written is told after the job is closed and exported.
+  void printFlowKeepsTheCopyWhateverFails() {
+    FormFixture f;
+    QVERIFY(f.activate());
+    TicketForm *form = f.openNew();
+    user::click(form, "optCash");
+    user::typeInto(form, "tbTruck", QStringLiteral("TRUCKONE"));
+    const QString copy = copyOf(form, QStringLiteral("40500001"));
+    // Count the file operations of the printing, whose last one writes the copy, once
+    // the day's folder is there.
+    QVERIFY(user::pressByKeyboard(form, "btnPrint2"));
+    store::fileops::failAtCall(0);
+    QVERIFY(user::pressByKeyboard(form, "btnPrint2"));
+    const int copyWrite = store::fileops::callCount();
+    QVERIFY(QFile::remove(copy));
+    f.messages.clear();
+
+    printing::printToFileForTest(QStringLiteral("/nonexistent-folder/receipt.pdf"));
+    store::fileops::failAtCall(copyWrite);
+    user::click(form, "btnPrint");
+    store::fileops::failAtCall(0);
+    QCOMPARE(f.messages.texts(),
+             (QStringList{QStringLiteral("Please check your printer setup."),
+                          QStringLiteral("Your job is closed!"),
+                          QStringLiteral("The copy of the receipt could not be written to ") +
+                              QDir::toNativeSeparators(copy) + QLatin1Char('.')}));
+    QCOMPARE(stored(QStringLiteral("40500001"), "JobClose").toInt(), 1);
+    QCOMPARE(exportedTickets(f.folder), QStringList{QStringLiteral("40500001")});
+    QVERIFY(!QFile::exists(copy));
+
+    // The next ticket: the printer still fails, the copy is there to hand over.
+    form = f.openNew();
+    user::click(form, "optCash");
+    f.messages.clear();
+    user::click(form, "btnPrint");
+    QCOMPARE(f.messages.texts(), (QStringList{QStringLiteral("Please check your printer setup."),
+                                              QStringLiteral("Your job is closed!")}));
+    QVERIFY(pdfText(copyOf(form, QStringLiteral("40500002"))).contains(QLatin1String("40500002")));
   }
 };
 

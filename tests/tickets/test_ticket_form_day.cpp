@@ -41,10 +41,7 @@ TicketRecord row(const QString &ticket, const QString &door) {
   return r;
 }
 
-void activate(FormFixture &f) {
-  f.main->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
-}
+void activate(FormFixture &f) { QVERIFY(f.activate()); }
 
 // The saved ticket of a number, found as staff find it: "Saved Ticket #", the number
 // typed into the ticket box, "Find".
@@ -143,7 +140,9 @@ private slots:
     QCOMPARE(text(form, "tbTruck"), QStringLiteral("T1"));
     QCOMPARE(text(form, "tbTicket"), QStringLiteral("40500001"));
     QCOMPARE(rowsOf(QStringLiteral("40500001")), 0);
-    QVERIFY(!QDir(dayFolder(f.folder, app::today())).exists());
+    // Nothing exported: the day's folder holds the receipt's copy alone.
+    const QStringList onlyTheCopy{QStringLiteral("40500001.pdf")};
+    QCOMPARE(QDir(dayFolder(f.folder, app::today())).entryList(QDir::Files), onlyTheCopy);
 
     // The same job saved, then reprinted: it stays open, in the form and in the table.
     user::click(form, "optCash");
@@ -154,7 +153,7 @@ private slots:
     QVERIFY(QFile::exists(pdf));
     QCOMPARE(stored(QStringLiteral("40500001"), "JobClose").toInt(), 0);
     QCOMPARE(text(form, "tbTruck"), QStringLiteral("T1"));
-    QVERIFY(!QDir(dayFolder(f.folder, app::today())).exists());
+    QCOMPARE(QDir(dayFolder(f.folder, app::today())).entryList(QDir::Files), onlyTheCopy);
   }
 
   void everyWayIntoTheFormShowsTheRowAsAFreshFormWould() {
