@@ -23,12 +23,20 @@ QString shortDateFormat() {
 
 QString dateText(const QDate &date) { return dateLocale().toString(date, shortDateFormat()); }
 
-QString folderDateText(const QDate &date) {
-  QString text = dateText(date);
-  for (QChar &c : text)
-    if (QStringLiteral("/\\:*?\"<>|").contains(c))
+QString fileNameText(const QString &text) {
+  QString name = text;
+  for (QChar &c : name)
+    if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 0x20)
       c = QLatin1Char('-');
-  return text;
+  // A name that starts with a dot is hidden from whoever looks for it.
+  for (QChar &c : name) {
+    if (c != QLatin1Char('.'))
+      break;
+    c = QLatin1Char('-');
+  }
+  return name;
 }
+
+QString folderDateText(const QDate &date) { return fileNameText(dateText(date)); }
 
 } // namespace app

@@ -12,6 +12,10 @@ QString dateText(const QDate &date);
 // The same text made fit for a folder name: characters a file name cannot hold
 // ("/", "\", ":" ...) become "-" (12-11-2026).
 QString folderDateText(const QDate &date);
+// A text made fit for a file or folder name the same way: "a/b" gives "a-b", so a
+// name built from what a user typed never reaches into another folder; leading dots
+// become "-" too, so the file is not hidden ("../x" gives "---x").
+QString fileNameText(const QString &text);
 // The short date format in use, for date pickers.
 QString shortDateFormat();
 

@@ -13,7 +13,9 @@
 namespace printing {
 
 QString receiptCopyPath(const QString &appFolder, const tickets::TicketRecord &ticket) {
-  return QDir(appFolder).filePath(app::folderDateText(ticket.TradeDate) + QLatin1Char('/') + ticket.Ticket +
+  // A saved ticket's number is any text typed; as a file name it stays in the folder.
+  const QString name = ticket.Ticket.isEmpty() ? QStringLiteral("receipt") : app::fileNameText(ticket.Ticket);
+  return QDir(appFolder).filePath(app::folderDateText(ticket.TradeDate) + QLatin1Char('/') + name +
                                   QStringLiteral(".pdf"));
 }
 

@@ -12,7 +12,9 @@
 namespace printing {
 
 // <app folder>/<folder of the ticket's trade date>/<ticket>.pdf: beside the ticket's
-// signature, where a person looks for the papers of a ticket by its date.
+// signature, where a person looks for the papers of a ticket by its date. Characters a
+// file name cannot hold become "-" ("../x" gives "---x.pdf"); a receipt printed
+// without a ticket number is "receipt.pdf".
 QString receiptCopyPath(const QString &appFolder, const tickets::TicketRecord &ticket);
 
 // Draws the steps on pages laid out as `page` and writes them to `path`, making its

@@ -19,6 +19,11 @@ const QString kViewFormError = QStringLiteral("New_ViewForm has an error!");
 bool startNewTicketAt(TicketForm *form, const QString &doorName) {
   if (!form->showsSavedTicket())
     return true;
+  // No number, nothing a save could rewrite: the new ticket starts without a question.
+  if (form->ticketBox()->text().isEmpty()) {
+    form->startNewTicket();
+    return true;
+  }
   const QString question =
       QStringLiteral("The ticket form shows the saved ticket %1. Start a new ticket at %2?")
           .arg(form->ticketBox()->text(), doorName);

@@ -205,6 +205,8 @@ private slots:
     Monkey monkey{QRandomGenerator(seed), main};
     app::setMessageHandler([&monkey](const app::Message &m) {
       ++monkey.boxes;
+      if (qEnvironmentVariableIsSet("VARNEL_MONKEY_BOXES"))
+        qInfo("box: %s", qPrintable(m.text));
       if (m.buttons == app::Buttons::Ok)
         return app::Answer::Ok;
       return monkey.rng.bounded(2) ? app::Answer::Yes : app::Answer::No;
@@ -233,6 +235,18 @@ private slots:
       monkey.step();
       ++events;
     }
+    stuck.stop();
+    // The windows close while boxes are still answered: closing commits what an editor
+    // holds (a date typed into a picker searches again), and a box nobody answers
+    // would wait forever.
+    monkey.lastAction = QStringLiteral("closing every window");
+    stuck.start(60000);
+    const int boxesBefore = monkey.boxes;
+    main.mdiArea()->closeAllSubWindows();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    stuck.stop();
+    if (monkey.boxes != boxesBefore)
+      qInfo("closing the windows showed %d boxes", monkey.boxes - boxesBefore);
     app::setMessageHandler({});
     printing::printToFileForTest(QString());
     login::setProfilePrintFileForTest(QString());

@@ -156,6 +156,24 @@ private slots:
     QCOMPARE(QDir(dayFolder(f.folder, app::today())).entryList(QDir::Files), onlyTheCopy);
   }
 
+  // Any text can be a saved ticket's number; its receipt copy stays in its day's folder.
+  void receiptCopyOfAnyTypedNumberStaysInItsFolder() {
+    FormFixture f;
+    activate(f);
+    printing::printToFileForTest(f.folder.file(QStringLiteral("receipt-print.pdf")));
+    TicketForm *form = f.openNew();
+    user::click(form, "optSaved");
+    user::typeInto(form, "tbTicket", QStringLiteral("../../escape"));
+    QVERIFY(user::pressByKeyboard(form, "btnPrint2"));
+    user::typeInto(form, "tbTicket", QString());
+    QVERIFY(user::pressByKeyboard(form, "btnPrint2"));
+    QCOMPARE(f.messages.texts(), QStringList());
+    const QStringList copies{QStringLiteral("---..-escape.pdf"), QStringLiteral("receipt.pdf")};
+    QCOMPARE(QDir(dayFolder(f.folder, app::today())).entryList(QDir::Files | QDir::Hidden, QDir::Name), copies);
+    QVERIFY(!QFile::exists(f.folder.file(QStringLiteral("escape.pdf"))));
+    QVERIFY(!QFile::exists(f.folder.file(QStringLiteral("../escape.pdf"))));
+  }
+
   void everyWayIntoTheFormShowsTheRowAsAFreshFormWould() {
     FormFixture f;
     activate(f);
@@ -356,6 +374,16 @@ private slots:
     QCOMPARE(stored(QStringLiteral("40500006"), "Door").toString(), QStringLiteral("Door201"));
     QCOMPARE(stored(QStringLiteral("40500005"), "Door").toString(), QStringLiteral("Door205"));
     QCOMPARE(rowsOf(QStringLiteral("40500005")), 1);
+
+    // "Saved Ticket #" with no number holds nothing a save could rewrite: the door
+    // starts a new ticket without a question.
+    user::click(form, "optSaved");
+    user::typeInto(form, "tbTicket", QString());
+    f.messages.clear();
+    clickFirstDoor();
+    QCOMPARE(f.messages.texts(), QStringList());
+    QVERIFY(child<QRadioButton>(form, "optNew")->isChecked());
+    QCOMPARE(text(form, "tbTicket"), QStringLiteral("40500007"));
   }
 };
 
