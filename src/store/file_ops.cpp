@@ -11,7 +11,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,10 +131,18 @@ bool createPrivate(const QString &path) {
 bool setOwnerOnly(const QString &path) { return ::chmod(QFile::encodeName(path).constData(), 0600) == 0; }
 
 namespace {
+// A lock of the open file itself (not of the process): two openings conflict even in
+// one process, closing another descriptor of the file leaves it alone, and turning a
+// held exclusive lock into a shared one is one step, with no moment without a lock.
 bool takeLock(int fd, bool exclusive) {
+  struct flock wholeFile {};
+  wholeFile.l_type = exclusive ? F_WRLCK : F_RDLCK;
+  wholeFile.l_whence = SEEK_SET;
+  wholeFile.l_start = 0;
+  wholeFile.l_len = 0;
   int rc;
   do
-    rc = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+    rc = ::fcntl(fd, F_OFD_SETLK, &wholeFile);
   while (rc != 0 && errno == EINTR);
   return rc == 0;
 }
@@ -153,7 +160,8 @@ int lock(const QString &path, bool exclusive) {
   return fd;
 }
 
-// Nobody else holds the file while the exclusive lock is ours, so this never conflicts.
+// Nobody else holds the file while the exclusive lock is ours, so this never conflicts;
+// the lock changes kind in place.
 bool shareLock(int fd) { return fd >= 0 && takeLock(fd, false); }
 
 void unlock(int fd) {

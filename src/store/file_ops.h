@@ -37,8 +37,8 @@ bool setOwnerOnly(const QString &path);
 inline constexpr int kLockConflict = -1;
 inline constexpr int kLockUnavailable = -2;
 int lock(const QString &path, bool exclusive);
-// Turns a held exclusive lock into a shared one, so other holders may share it. On
-// failure the descriptor holds no lock at all any more.
+// Turns a held exclusive lock into a shared one in one step, so other holders may
+// share it and none can take it exclusively in between.
 bool shareLock(int fd);
 void unlock(int fd);
 
