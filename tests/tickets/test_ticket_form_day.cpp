@@ -169,7 +169,8 @@ private slots:
     QVERIFY(user::pressByKeyboard(form, "btnPrint2"));
     QCOMPARE(f.messages.texts(), QStringList());
     const QStringList copies{QStringLiteral("---..-escape.pdf"), QStringLiteral("receipt.pdf")};
-    QCOMPARE(QDir(dayFolder(f.folder, app::today())).entryList(QDir::Files | QDir::Hidden, QDir::Name), copies);
+    QCOMPARE(QDir(dayFolder(f.folder, app::today())).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             copies);
     QVERIFY(!QFile::exists(f.folder.file(QStringLiteral("escape.pdf"))));
     QVERIFY(!QFile::exists(f.folder.file(QStringLiteral("../escape.pdf"))));
   }
