@@ -2,6 +2,7 @@
 
 #include "app/clock.h"
 #include "store/file_ops.h"
+#include "store/profile_table.h"
 #include "store/progress.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -334,11 +335,8 @@ BackupResult BackupAndCompact(const QString &folder, const QString &fileName) {
 }
 
 bool Is_Ostrine() {
-  Statement q = session().db().prepare("SELECT FCode FROM Employee_Info ORDER BY rowid LIMIT 1;");
-  if (!q.step())
-    return false;
-  const QString code = q.text(0);
-  return !code.isEmpty() && code.at(0) == QLatin1Char('4');
+  const std::optional<QString> code = readFacilityCode(session().db());
+  return code && code->startsWith(QLatin1Char('4'));
 }
 
 } // namespace store

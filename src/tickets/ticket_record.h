@@ -22,64 +22,64 @@ enum Pictures { NoPictures = 0, PicturesYes = 1, PicturesNo = 2, PicturesWarehou
 inline const QString kEmptyTime = QStringLiteral("__:__");
 
 struct TicketRecord {
-  QString UserID;                // 1
-  int Trade = 1;                 // 2, written by the insert only
-  QDate TradeDate;               // 3
-  QString Ticket;                // 4
-  int PaymentType = 0;           // 5
-  int Charge = 0;                // 6
-  QString InvoiceTO;             // 7
-  QString TruckCo;               // 8, "Select" when none was chosen
-  QString CheckNum;              // 9
+  QString UserID;      // 1
+  int Trade = 1;       // 2, written by the insert only
+  QDate TradeDate;     // 3
+  QString Ticket;      // 4
+  int PaymentType = 0; // 5
+  int Charge = 0;      // 6
+  QString InvoiceTO;   // 7
+  QString TruckCo;     // 8, "Select" when none was chosen
+  QString CheckNum;    // 9
   QString Apptmt = kEmptyTime;   // 10
   QString ArrivalT = kEmptyTime; // 11
   QString US = kEmptyTime;       // 12
   QString UE = kEmptyTime;       // 13
   QString DT = kEmptyTime;       // 14
-  QString Truck;                 // 15
-  QString Trailer;               // 16
-  QString Load;                  // 17
-  QString Trip;                  // 18
-  QString Pro;                   // 19
-  QString Door;                  // 20, "Door201"
-  QString PO;                    // 21, line-joined
-  QString Vendor;                // 22, line-joined
-  QString Cases;                 // 23
-  QString Items;                 // 24
-  QString BC;                    // 25, amount as shown
-  QString HC;                    // 26
-  QString TC;                    // 27
-  int Full_P = 0;                // 28
-  int Floor_P = 0;               // 29
-  int ROO = 0;                   // 30
-  int PW = 0;                    // 31
-  int ROB = 0;                   // 32
-  int BO = 0;                    // 33
-  QString Layers;                // 34
-  QString Restacks;              // 35
-  QString PFrom;                 // 36
-  QString PTo;                   // 37
-  QString CHEP;                  // 38
-  QString EIn;                   // 39
-  QString EOut;                  // 40
-  QString CEID;                  // 41, line-joined
-  QString RN;                    // 42
-  QString Product;               // 43
-  QString Weight;                // 44
-  QString Volume;                // 45
-  int DNo_Yes = 0;               // 46
-  QString DCases;                // 47
-  QString DRC;                   // 48
-  int PYes_No_W = 0;             // 49
-  QString DExplain;              // 50, line breaks as typed
-  QString Notes;                 // 51, line breaks as typed
-  QString DName;                 // 52
-  QString signature;             // 53, "sign" + ticket + ".BMP"
-  QString CSL;                   // 54
-  int Stream = 0;                // 55
-  qint64 No = 0;                 // 56, assigned by the database
-  bool JobClose = false;         // 57
-  QString Facility;              // 58, seed row only
+  QString Truck;       // 15
+  QString Trailer;     // 16
+  QString Load;        // 17
+  QString Trip;        // 18
+  QString Pro;         // 19
+  QString Door;        // 20, "Door201"
+  QString PO;          // 21, line-joined
+  QString Vendor;      // 22, line-joined
+  QString Cases;       // 23
+  QString Items;       // 24
+  QString BC;          // 25, amount as shown
+  QString HC;          // 26
+  QString TC;          // 27
+  int Full_P = 0;      // 28
+  int Floor_P = 0;     // 29
+  int ROO = 0;         // 30
+  int PW = 0;          // 31
+  int ROB = 0;         // 32
+  int BO = 0;          // 33
+  QString Layers;      // 34
+  QString Restacks;    // 35
+  QString PFrom;       // 36
+  QString PTo;         // 37
+  QString CHEP;        // 38
+  QString EIn;         // 39
+  QString EOut;        // 40
+  QString CEID;        // 41, line-joined
+  QString RN;          // 42
+  QString Product;     // 43
+  QString Weight;      // 44
+  QString Volume;      // 45
+  int DNo_Yes = 0;     // 46
+  QString DCases;      // 47
+  QString DRC;         // 48
+  int PYes_No_W = 0;   // 49
+  QString DExplain;    // 50, line breaks as typed
+  QString Notes;       // 51, line breaks as typed
+  QString DName;       // 52
+  QString signature;   // 53, "sign" + ticket + ".BMP"
+  QString CSL;         // 54
+  int Stream = 0;      // 55
+  qint64 No = 0;       // 56, assigned by the database
+  bool JobClose = false; // 57
+  QString Facility;    // 58, seed row only
 
   bool operator==(const TicketRecord &) const = default;
 };

@@ -96,10 +96,6 @@ void useQueue(const QString &queue) {
 
 QString fileQueueOutput() { return printRoot() + QStringLiteral("/file/out.pdf"); }
 
-QString pdfText(const QString &pdf) {
-  return outputOf(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, "-"});
-}
-
 int pageCount(const QString &pdf) {
   static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"),
                                         QRegularExpression::MultilineOption);
@@ -309,13 +305,13 @@ private slots:
     facts.printedAt = app::now();
     const printing::PrintSteps steps = layout == printing::Layout::CMP10 ? printing::cmp10Receipt(t, facts)
                                                                          : printing::sipixReceipt(t, facts);
-    const QString printed = pdfText(fileQueueOutput());
+    const QString printed = testing_support::pdfText(fileQueueOutput());
     QCOMPARE(pageCount(fileQueueOutput()), 1);
     QCOMPARE(missingText(steps, printed), QString());
     QCOMPARE(imageCount(fileQueueOutput()), 1);
     // The copy is the printed receipt.
     QCOMPARE(kept.copyPath, folder.file(app::folderDateText(t.TradeDate) + QStringLiteral("/40500001.pdf")));
-    QCOMPARE(pdfText(kept.copyPath), printed);
+    QCOMPARE(testing_support::pdfText(kept.copyPath), printed);
     QCOMPARE(imageCount(kept.copyPath), 1);
   }
 
@@ -379,7 +375,7 @@ private slots:
     const printing::PrintSteps steps = search::dailyReportSteps(window->report(), defaultPrintableHeight());
     QVERIFY(pagesOf(steps) > 2);
     QCOMPARE(pageCount(fileQueueOutput()), pagesOf(steps));
-    QCOMPARE(missingText(steps, pdfText(fileQueueOutput())), QString());
+    QCOMPARE(missingText(steps, testing_support::pdfText(fileQueueOutput())), QString());
     app::closeSearch();
   }
 
@@ -430,7 +426,8 @@ private slots:
     tickets::TicketRecord t;
     t.Ticket = QStringLiteral("40500001");
     t.TradeDate = app::today();
-    QVERIFY(pdfText(printing::receiptCopyPath(f.folder.path(), t)).contains(QLatin1String("T1")));
+    QVERIFY(testing_support::pdfText(printing::receiptCopyPath(f.folder.path(), t))
+                .contains(QLatin1String("T1")));
     QVERIFY2(waitUntil(allJobsDone, 10000), "a job was left waiting");
     QVERIFY(!QFile::exists(printRoot() + QStringLiteral("/file/spare.pdf")));
   }

@@ -5,9 +5,17 @@
 #include "store/user_database.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 namespace testing_support {
+
+QString pdfText(const QString &pdf) {
+  QProcess run;
+  run.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+  run.waitForFinished(30000);
+  return QString::fromUtf8(run.readAllStandardOutput());
+}
 
 MessageRecorder::MessageRecorder() {
   app::setMessageHandler([this](const app::Message &m) {
@@ -33,7 +41,8 @@ QStringList MessageRecorder::texts() const {
 
 TempAppFolder::TempAppFolder() {
   QFile::copy(QStringLiteral(VARNEL_APP_DIR "/VarnelBase"), dir_.filePath(QStringLiteral("VarnelBase")));
-  QFile::copy(QStringLiteral(VARNEL_APP_DIR "/signature.jpg"), dir_.filePath(QStringLiteral("signature.jpg")));
+  QFile::copy(QStringLiteral(VARNEL_APP_DIR "/signature.jpg"),
+              dir_.filePath(QStringLiteral("signature.jpg")));
   store::session().reset();
   store::session().setAppFolder(dir_.path());
 }
@@ -55,8 +64,13 @@ QString TempAppFolder::makeUser(const QString &userId, const QString &password, 
       .bind(2, store::hashPassword(password))
       .run();
   if (!facilityCode.isEmpty()) {
-    db.prepare("INSERT INTO Employee_Info (FCode, EmpType) VALUES (?, 'Full Time');").bind(1, facilityCode).run();
-    db.prepare("INSERT INTO Trade (Facility, Ticket) VALUES (?, ?);").bind(1, facility).bind(2, facilityCode).run();
+    db.prepare("INSERT INTO Employee_Info (FCode, EmpType) VALUES (?, 'Full Time');")
+        .bind(1, facilityCode)
+        .run();
+    db.prepare("INSERT INTO Trade (Facility, Ticket) VALUES (?, ?);")
+        .bind(1, facility)
+        .bind(2, facilityCode)
+        .run();
   }
   return path;
 }

@@ -11,6 +11,9 @@
 
 namespace testing_support {
 
+// The text of a PDF as pdftotext reads it ("-raw": in the order it was drawn).
+QString pdfText(const QString &pdf);
+
 // Records every box shown; Yes/No boxes are answered from a queue. A Yes/No box
 // with no queued answer fails the running test at once and answers No.
 class MessageRecorder {

@@ -57,13 +57,6 @@ QByteArray bytesOf(const QString &path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString pdfText(const QString &pdf) {
-  QProcess run;
-  run.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
-  run.waitForFinished(30000);
-  return QString::fromUtf8(run.readAllStandardOutput());
-}
-
 // The receipt copy of the form's ticket: in the folder of its trade date.
 QString copyOf(QWidget *form, const QString &ticket) {
   tickets::TicketRecord t;
@@ -194,7 +187,7 @@ private slots:
     QVERIFY(user::pressByKeyboard(form, "btnPrint2"));
     const int operations = store::fileops::callCount();
     QCOMPARE(f.messages.texts(), QStringList());
-    QVERIFY2(pdfText(copy).contains(QLatin1String("TRUCKONE")), qPrintable(copy));
+    QVERIFY2(testing_support::pdfText(copy).contains(QLatin1String("TRUCKONE")), qPrintable(copy));
     QCOMPARE(stored(QStringLiteral("40500001"), "JobClose"), QVariant()); // printing closes nothing
 
     const QByteArray first = bytesOf(copy);
@@ -217,7 +210,7 @@ private slots:
     f.messages.clear();
     QVERIFY(user::pressByKeyboard(form, "btnPrint2"));
     QCOMPARE(f.messages.texts(), QStringList());
-    const QString reprint = pdfText(copy);
+    const QString reprint = testing_support::pdfText(copy);
     QVERIFY2(reprint.contains(QLatin1String("TRUCKTWO")) && !reprint.contains(QLatin1String("TRUCKONE")),
              qPrintable(reprint));
   }
@@ -260,7 +253,8 @@ private slots:
     user::click(form, "btnPrint");
     QCOMPARE(f.messages.texts(), (QStringList{QStringLiteral("Please check your printer setup."),
                                               QStringLiteral("Your job is closed!")}));
-    QVERIFY(pdfText(copyOf(form, QStringLiteral("40500002"))).contains(QLatin1String("40500002")));
+    QVERIFY(testing_support::pdfText(copyOf(form, QStringLiteral("40500002")))
+                .contains(QLatin1String("40500002")));
   }
 };
 

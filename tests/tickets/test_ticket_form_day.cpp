@@ -104,13 +104,6 @@ TicketForm *openDoorFromList(FormFixture &f, const QString &number) {
   return TicketForm::instance(FormMode::OpenDoor);
 }
 
-QString pdfText(const QString &pdf) {
-  QProcess run;
-  run.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-  run.waitForFinished(30000);
-  return QString::fromUtf8(run.readAllStandardOutput());
-}
-
 QString dayFolder(const testing_support::TempAppFolder &folder, const QDate &date) {
   return folder.file(app::folderDateText(date));
 }
@@ -134,8 +127,8 @@ private slots:
     // No payment chosen: the secondary Print checks nothing, closes nothing.
     QVERIFY(user::pressByKeyboard(form, "btnPrint2"));
     QCOMPARE(f.messages.texts(), QStringList());
-    QVERIFY(child<QRadioButton>(form, "optPrint2")->isChecked());     // CMP10 chosen ...
-    QVERIFY(pdfText(pdf).contains(QStringLiteral("Pallets From :"))); // ... SiPix printed
+    QVERIFY(child<QRadioButton>(form, "optPrint2")->isChecked());                      // CMP10 chosen ...
+    QVERIFY(testing_support::pdfText(pdf).contains(QStringLiteral("Pallets From :"))); // ... SiPix printed
     QCOMPARE(TicketForm::instance(FormMode::NewDoor), form);
     QCOMPARE(text(form, "tbTruck"), QStringLiteral("T1"));
     QCOMPARE(text(form, "tbTicket"), QStringLiteral("40500001"));
