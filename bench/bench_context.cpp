@@ -1,7 +1,7 @@
 #include "bench_context.h"
 
-#include "app/clock.h"
-#include "app/message_box.h"
+#include "store/clock.h"
+#include "app/ui/message_box.h"
 #include "generator/ticket_generator.h"
 #include "store/open_doors.h"
 #include "store/user_database.h"

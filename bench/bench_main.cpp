@@ -6,8 +6,8 @@
 #include "benchmarks.h"
 #include "figures_table.h"
 
-#include "app/main_window.h"
-#include "app/startup.h"
+#include "app/ui/main_window.h"
+#include "app/ui/startup.h"
 
 #include <QApplication>
 #include <QFile>

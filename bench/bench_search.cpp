@@ -5,10 +5,10 @@
 #include "figures_table.h"
 #include "raw_engine.h"
 
-#include "app/grid.h"
-#include "app/windows.h"
+#include "app/ui/grid.h"
+#include "app/ui/windows.h"
 #include "search/search_list.h"
-#include "search/search_window.h"
+#include "search/ui/search_window.h"
 #include "store/trade_search.h"
 #include "store/user_database.h"
 

@@ -7,18 +7,18 @@
 #include "generator/ticket_generator.h"
 #include "raw_engine.h"
 
-#include "app/main_window.h"
-#include "app/windows.h"
-#include "export/csv_export.h"
+#include "app/ui/main_window.h"
+#include "app/ui/windows.h"
+#include "export/ui/csv_export.h"
 #include "export/csv_line.h"
 #include "store/trade_table.h"
 #include "store/user_database.h"
 #include "store/vendor_numbers.h"
-#include "tickets/door_list_window.h"
+#include "tickets/ui/door_list_window.h"
 #include "tickets/numbering.h"
-#include "tickets/saving_flow.h"
-#include "tickets/ticket_form.h"
-#include "tickets/view_form.h"
+#include "tickets/ui/saving_flow.h"
+#include "tickets/ui/ticket_form.h"
+#include "tickets/ui/view_form.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // The benchmark databases: made once from the program's template and kept under
 // the build folder, remade when the template's tables or the generator change.
 
-#include "tickets/ticket_record.h"
+#include "store/ticket_record.h"
 
 #include <QString>
 #include <QVariant>

@@ -3,7 +3,7 @@
 // unloads a trade day (Monday to Saturday) at the receiving doors, each with its
 // purchase orders, vendors, times, handling, pallets, damages, fees and payment.
 
-#include "tickets/ticket_record.h"
+#include "store/ticket_record.h"
 
 #include <QDate>
 #include <QString>

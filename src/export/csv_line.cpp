@@ -1,6 +1,6 @@
 #include "export/csv_line.h"
 
-#include "app/date_text.h"
+#include "store/date_text.h"
 
 #include <QLocale>
 

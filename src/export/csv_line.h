@@ -2,7 +2,7 @@
 // One closed job as a line of the day's export file: 57 comma-separated fields,
 // no quoting, commas inside values turned into blanks.
 
-#include "tickets/ticket_record.h"
+#include "store/ticket_record.h"
 
 #include <QString>
 #include <QStringList>

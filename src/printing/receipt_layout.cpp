@@ -1,6 +1,6 @@
 #include "printing/receipt_layout.h"
 
-#include "app/date_text.h"
+#include "store/date_text.h"
 #include "printing/receipt_values.h"
 
 #include <QLocale>

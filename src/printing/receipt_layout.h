@@ -3,7 +3,7 @@
 // and SiPix, two columns of 15-point text. Positions are whole twips.
 
 #include "printing/print_steps.h"
-#include "tickets/ticket_record.h"
+#include "store/ticket_record.h"
 
 #include <QDateTime>
 #include <QString>

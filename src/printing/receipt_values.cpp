@@ -1,7 +1,7 @@
 #include "printing/receipt_values.h"
 
 #include "app/amount.h"
-#include "app/date_text.h"
+#include "store/date_text.h"
 #include "store/file_ops.h"
 
 #include <QDir>

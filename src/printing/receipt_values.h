@@ -2,7 +2,7 @@
 // The values a receipt prints, worked out from the ticket: facility name, fee
 // amounts, payment method, load details and the lines of the multi-line boxes.
 
-#include "tickets/ticket_record.h"
+#include "store/ticket_record.h"
 
 #include <QString>
 #include <QStringList>

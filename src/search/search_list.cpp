@@ -1,6 +1,6 @@
 #include "search/search_list.h"
 
-#include "app/date_text.h"
+#include "store/date_text.h"
 
 #include <algorithm>
 #include <numeric>

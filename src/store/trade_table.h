@@ -4,7 +4,7 @@
 // Failures throw store::DbError; the caller decides which message to show.
 
 #include "store/database.h"
-#include "tickets/ticket_record.h"
+#include "store/ticket_record.h"
 
 #include <QString>
 #include <QStringList>

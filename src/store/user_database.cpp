@@ -1,6 +1,6 @@
 #include "store/user_database.h"
 
-#include "app/clock.h"
+#include "store/clock.h"
 #include "store/file_ops.h"
 #include "store/profile_table.h"
 #include "store/progress.h"

@@ -6,7 +6,7 @@
 // Every write takes UserID from the signed-in user and sets signature to
 // "sign" + Ticket + ".BMP", whatever the record holds there.
 
-#include "tickets/ticket_record.h"
+#include "store/ticket_record.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 // The grid keeps only the rows written, shares the table of texts it is given and
 // colours a column for every row, filled now or later.
-#include "app/grid.h"
+#include "app/ui/grid.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "app/about_window.h"
-#include "app/main_window.h"
-#include "app/splash.h"
-#include "app/windows.h"
+#include "app/ui/about_window.h"
+#include "app/ui/main_window.h"
+#include "app/ui/splash.h"
+#include "app/ui/windows.h"
 #include "support/test_support.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 // Appending closed jobs to the day's export file: folder of today, append only,
 // the export's messages, and nothing partial when a write fails.
-#include "export/csv_export.h"
+#include "export/ui/csv_export.h"
 #include "export/csv_line.h"
 
-#include "app/clock.h"
-#include "app/date_text.h"
+#include "store/clock.h"
+#include "store/date_text.h"
 #include "store/file_ops.h"
 #include "store/user_database.h"
 #include "support/test_support.h"

@@ -1,7 +1,7 @@
 // The export line: 57 fields in a fixed order, whatever the values hold.
 #include "export/csv_line.h"
 
-#include "app/date_text.h"
+#include "store/date_text.h"
 #include "support/system_numbers.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 // The facility code from a facility name and the employee code as typed.
 #include "fuzz_check.h"
-#include "login/facility.h"
+#include "store/facility.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

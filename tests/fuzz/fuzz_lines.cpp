@@ -1,7 +1,7 @@
 // The line functions of multi-line boxes: counting, picking, joining with bars and
 // splitting again.
 #include "fuzz_check.h"
-#include "tickets/ticket_record.h"
+#include "store/ticket_record.h"
 
 #include <QStringList>
 

@@ -2,8 +2,8 @@
 // The program as a user meets it: a temporary application folder, recorded message
 // boxes, and the main window with the login window inside it.
 
-#include "app/main_window.h"
-#include "app/splash.h"
+#include "app/ui/main_window.h"
+#include "app/ui/splash.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>

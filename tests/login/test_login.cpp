@@ -1,4 +1,4 @@
-#include "app/clock.h"
+#include "store/clock.h"
 #include "shell_fixture.h"
 #include "store/credentials.h"
 #include "store/database.h"

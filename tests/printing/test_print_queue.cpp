@@ -3,17 +3,17 @@
 // VarnelPDF, the default, prints to PDF through cups-pdf, which redraws the page
 // through Ghostscript so its text cannot be read back; VarnelFile keeps the program's
 // PDF, so its text can. Every wait on the print system is bounded.
-#include "printing/printer.h"
-#include "printing/receipt.h"
-#include "printing/receipt_copy.h"
+#include "printing/ui/printer.h"
+#include "printing/ui/receipt.h"
+#include "printing/ui/receipt_copy.h"
 #include "printing/receipt_layout.h"
 #include "printing/receipt_values.h"
 #include "search/daily_report.h"
-#include "search/search_window.h"
+#include "search/ui/search_window.h"
 
-#include "app/clock.h"
-#include "app/date_text.h"
-#include "app/windows.h"
+#include "store/clock.h"
+#include "store/date_text.h"
+#include "app/ui/windows.h"
 #include "search/trade_rows.h"
 #include "tickets/form_fixture.h"
 #include "tickets/ticket_form_state.h"

@@ -3,7 +3,7 @@
 #include "printing/receipt_layout.h"
 #include "printing/receipt_values.h"
 
-#include "app/date_text.h"
+#include "store/date_text.h"
 #include "support/system_numbers.h"
 
 #include <QTest>

@@ -1,12 +1,12 @@
 // Drawing receipts: the painter on a PDF read back as text, the signature look-up,
 // the vendor numbers read for Tavrel DC, and the printer-error path.
-#include "printing/printer.h"
-#include "printing/receipt.h"
+#include "printing/ui/printer.h"
+#include "printing/ui/receipt.h"
 #include "printing/receipt_layout.h"
 #include "printing/receipt_values.h"
 
-#include "app/clock.h"
-#include "app/date_text.h"
+#include "store/clock.h"
+#include "store/date_text.h"
 #include "store/user_database.h"
 #include "store/vendor_numbers.h"
 #include "support/system_numbers.h"

@@ -1,7 +1,7 @@
 // The login's backup and compaction killed outright (as by a power cut or the task
 // manager) at many moments: the database must still open with its key and hold every
 // ticket, and the next login must clean up what the killed one left behind.
-#include "app/clock.h"
+#include "store/clock.h"
 #include "store/user_database.h"
 #include "support/test_support.h"
 #include "ticket_store.h"

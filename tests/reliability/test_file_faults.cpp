@@ -1,10 +1,10 @@
 // Every file operation of the daily backup and compaction, a registration, a change of
 // ID, a signature save and the export of a closed job fails in turn: the user is told,
 // the program goes on, no database is lost or half-written, no export line is cut.
-#include "app/clock.h"
-#include "app/date_text.h"
-#include "export/csv_export.h"
-#include "signature/signature_pad.h"
+#include "store/clock.h"
+#include "store/date_text.h"
+#include "export/ui/csv_export.h"
+#include "signature/ui/signature_pad.h"
 #include "store/file_ops.h"
 #include "ticket_store.h"
 #include "tickets/ticket_form_state.h"

@@ -1,8 +1,8 @@
 // The user database held by another connection, damaged, keyed otherwise; the template
 // gone; the application folder read-only: a clear message each time, the program goes
 // on, nothing is deleted and nothing typed is lost.
-#include "app/clock.h"
-#include "app/date_text.h"
+#include "store/clock.h"
+#include "store/date_text.h"
 #include "store/database.h"
 #include "ticket_store.h"
 #include "tickets/ticket_form_state.h"

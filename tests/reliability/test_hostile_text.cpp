@@ -1,7 +1,7 @@
 // Text that breaks naive programs typed into every box of the ticket form: quotes,
 // wildcards, bars, commas, line breaks, very long text and other scripts. It is saved,
 // loaded and found again exactly as shown, and the export line keeps its 57 fields.
-#include "app/windows.h"
+#include "app/ui/windows.h"
 #include "export/csv_line.h"
 #include "store/trade_search.h"
 #include "store/trade_table.h"

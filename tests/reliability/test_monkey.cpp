@@ -1,17 +1,17 @@
 // A seeded monkey: thousands of random clicks, keys and menu choices across every
 // window, message boxes answered at random. Nothing may crash (the sanitizer build
 // runs it too), and the user database must come out whole.
-#include "app/about_window.h"
-#include "app/main_window.h"
-#include "app/splash.h"
-#include "app/windows.h"
-#include "login/employee_info_window.h"
-#include "printing/printer.h"
+#include "app/ui/about_window.h"
+#include "app/ui/main_window.h"
+#include "app/ui/splash.h"
+#include "app/ui/windows.h"
+#include "login/ui/employee_info_window.h"
+#include "printing/ui/printer.h"
 #include "store/database.h"
 #include "store/user_database.h"
 #include "support/test_support.h"
 #include "ticket_store.h"
-#include "tickets/view_form.h"
+#include "tickets/ui/view_form.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "search/search_totals.h"
 #include "support/system_numbers.h"
 
-#include "printing/printer.h"
+#include "printing/ui/printer.h"
 
 #include <QPdfWriter>
 #include <QProcess>

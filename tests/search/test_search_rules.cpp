@@ -1,5 +1,5 @@
 // The totals line, the list cells and the re-sorting of the search list.
-#include "app/date_text.h"
+#include "store/date_text.h"
 #include "search/search_list.h"
 #include "search/search_totals.h"
 #include "support/system_numbers.h"

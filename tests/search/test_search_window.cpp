@@ -1,18 +1,18 @@
 // frmSearch driven as the user does: open it, change dates, type a keyword, sort,
 // click a listed ticket, print.
-#include "search/search_window.h"
+#include "search/ui/search_window.h"
 
-#include "app/clock.h"
-#include "app/date_text.h"
-#include "app/grid.h"
-#include "app/main_window.h"
-#include "app/windows.h"
-#include "printing/printer.h"
+#include "store/clock.h"
+#include "store/date_text.h"
+#include "app/ui/grid.h"
+#include "app/ui/main_window.h"
+#include "app/ui/windows.h"
+#include "printing/ui/printer.h"
 #include "support/system_numbers.h"
 #include "support/test_support.h"
-#include "tickets/ticket_form.h"
-#include "tickets/view_form.h"
-#include "trade_rows.h"
+#include "tickets/ui/ticket_form.h"
+#include "tickets/ui/view_form.h"
+#include "search/trade_rows.h"
 
 #include <QAction>
 #include <QComboBox>

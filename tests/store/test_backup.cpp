@@ -1,4 +1,4 @@
-#include "app/clock.h"
+#include "store/clock.h"
 #include "store/database.h"
 #include "store/file_ops.h"
 #include "store/user_database.h"

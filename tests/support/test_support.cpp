@@ -1,6 +1,6 @@
 #include "support/test_support.h"
 
-#include "app/clock.h"
+#include "store/clock.h"
 #include "store/credentials.h"
 #include "store/user_database.h"
 

@@ -2,7 +2,7 @@
 // What every test needs: a temporary application folder holding the program's files,
 // fixture user databases made in code, and a recorder in place of message boxes.
 
-#include "app/message_box.h"
+#include "app/ui/message_box.h"
 
 #include <QDate>
 #include <QList>

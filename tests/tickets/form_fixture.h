@@ -2,11 +2,11 @@
 // A signed-in user (Ostrine seed 40500000), a main window to hold the ticket forms,
 // and a recorder in place of message boxes.
 
-#include "app/main_window.h"
+#include "app/ui/main_window.h"
 #include "store/user_database.h"
 #include "support/test_support.h"
-#include "tickets/ticket_form.h"
-#include "tickets/view_form.h"
+#include "tickets/ui/ticket_form.h"
+#include "tickets/ui/view_form.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,10 +1,10 @@
-#include "app/grid.h"
-#include "app/main_window.h"
-#include "app/windows.h"
+#include "app/ui/grid.h"
+#include "app/ui/main_window.h"
+#include "app/ui/windows.h"
 #include "store/database.h"
 #include "store/user_database.h"
 #include "support/test_support.h"
-#include "tickets/door_list_window.h"
+#include "tickets/ui/door_list_window.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 // The ticket form driven as the staff use it: opening, options, fees, saving.
-#include "app/clock.h"
-#include "app/windows.h"
+#include "store/clock.h"
+#include "app/ui/windows.h"
 #include "store/trade_table.h"
 #include "tickets/ticket_form_state.h"
 

@@ -1,10 +1,10 @@
 // Finishing a job from the ticket form: Close, Print and the secondary Close write the
 // row closed, append the export line, clear and renumber; refusals and failures keep
 // the form and export nothing.
-#include "app/clock.h"
-#include "app/date_text.h"
-#include "printing/printer.h"
-#include "printing/receipt_copy.h"
+#include "store/clock.h"
+#include "store/date_text.h"
+#include "printing/ui/printer.h"
+#include "printing/ui/receipt_copy.h"
 #include "store/file_ops.h"
 #include "tickets/ticket_form_state.h"
 

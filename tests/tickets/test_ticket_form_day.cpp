@@ -1,15 +1,15 @@
 // A working day at the doors with the same ticket windows: each job comes into a form
 // that already showed others, reached as staff reach it, with clicks and keys. The
 // form must behave as if it had just been opened for that job.
-#include "app/clock.h"
-#include "app/date_text.h"
-#include "app/grid.h"
-#include "app/main_window.h"
-#include "app/windows.h"
-#include "printing/printer.h"
-#include "signature/signature_pad.h"
+#include "store/clock.h"
+#include "store/date_text.h"
+#include "app/ui/grid.h"
+#include "app/ui/main_window.h"
+#include "app/ui/windows.h"
+#include "printing/ui/printer.h"
+#include "signature/ui/signature_pad.h"
 #include "store/trade_table.h"
-#include "tickets/door_list_window.h"
+#include "tickets/ui/door_list_window.h"
 #include "tickets/ticket_form_state.h"
 
 #include "form_fixture.h"

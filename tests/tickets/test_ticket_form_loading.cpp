@@ -1,6 +1,6 @@
 // Tickets coming back into the form: the open job of a door, a saved ticket by its
 // number or from search, the closed-job lock and the vendor-number look-ups.
-#include "app/windows.h"
+#include "app/ui/windows.h"
 #include "store/trade_table.h"
 #include "tickets/ticket_form_state.h"
 

@@ -2,7 +2,7 @@
 #include "store/user_database.h"
 #include "support/test_support.h"
 #include "tickets/saving.h"
-#include "tickets/saving_flow.h"
+#include "tickets/ui/saving_flow.h"
 #include "tickets/trade_fixture.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 // A ticket with a distinct value in every column, including the characters that
 // must survive storage exactly: apostrophes, "|" and CR LF.
 
-#include "tickets/ticket_record.h"
+#include "store/ticket_record.h"
 
 inline tickets::TicketRecord fullTicket(const QString &ticket = QStringLiteral("40500001")) {
   tickets::TicketRecord r;

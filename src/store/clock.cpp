@@ -1,0 +1,13 @@
+#include "store/clock.h"
+
+namespace app {
+
+namespace {
+QDateTime frozen;
+}
+
+QDateTime now() { return frozen.isValid() ? frozen : QDateTime::currentDateTime(); }
+QDate today() { return now().date(); }
+void setClockForTest(const QDateTime &moment) { frozen = moment; }
+
+} // namespace app

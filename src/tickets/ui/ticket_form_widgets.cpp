@@ -1,0 +1,62 @@
+#include "tickets/ui/ticket_form_widgets.h"
+
+#include <QFont>
+#include <QPainter>
+
+namespace tickets {
+
+void unselect(QRadioButton *option) {
+  if (!option->isChecked())
+    return;
+  // An exclusive option cannot be unselected on its own.
+  const bool exclusive = option->autoExclusive();
+  option->setAutoExclusive(false);
+  option->setChecked(false);
+  option->setAutoExclusive(exclusive);
+}
+
+QString boxText(const QPlainTextEdit *box) {
+  QString text = box->toPlainText();
+  text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  return text;
+}
+
+void setBoxText(QPlainTextEdit *box, const QString &text) {
+  QString shown = text;
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  box->setPlainText(shown);
+}
+
+void setTimeText(QLineEdit *box, const QString &stored) {
+  // Given as a whole, the box skips a prompt or blank and moves the digits after it
+  // forward ("_5:__" would show "5_:__"); put in place by place, every digit stays
+  // where it was typed. A value not in the box's "##:##" form is given as it is.
+  const bool masked = stored.size() == 5 && stored.at(2) == QLatin1Char(':');
+  if (!masked) {
+    box->setText(stored);
+    return;
+  }
+  box->clear();
+  for (int place = 0; place < stored.size(); ++place) {
+    if (place == 2 || !stored.at(place).isDigit())
+      continue;
+    box->setCursorPosition(place);
+    box->insert(stored.at(place));
+  }
+  box->setCursorPosition(0);
+}
+
+QPixmap placeholderSignature() {
+  QPixmap picture(370, 80);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  QFont font = painter.font();
+  font.setItalic(true);
+  font.setPointSize(20);
+  painter.setFont(font);
+  painter.setPen(QColor(192, 192, 192));
+  painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("Signature"));
+  return picture;
+}
+
+} // namespace tickets
