@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Varnel and builds it, then either starts the
-# program (run), or runs every test (test). Safe to run again.
+# program (run), or builds the benchmarks too and runs every test (test): both test
+# builds, and each fuzz target for a few seconds. Safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkgconf xauth xvfb qt6-base-dev qt6-base-dev-tools libgl-dev
           libsqlcipher-dev libsodium-dev poppler-utils fonts-dejavu-core locales
-          cups cups-client printer-driver-cups-pdf libcups2-dev)
+          cups cups-client printer-driver-cups-pdf libcups2-dev libbenchmark-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -25,6 +26,10 @@ fi
 
 build=${VARNEL_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The benchmarks are built with the tests, so a change that breaks them fails the run.
+if [ "${1:-run}" = test ]; then
+  cmake -S . -B "$build" -DVARNEL_BENCH=ON >/dev/null
+fi
 cmake --build "$build" -j "$(nproc)"
 
 case "${1:-run}" in
@@ -42,6 +47,8 @@ case "${1:-run}" in
     trap stop_print_system EXIT
     start_print_system
     (cd "$build" && ctest --output-on-failure -j "$(nproc)")
+    # The fuzz targets, built with clang against the same core library, a few seconds each.
+    bash tests/fuzz/run.sh 5
     # The whole suite once more, built with AddressSanitizer (leak checking included) and
     # UndefinedBehaviorSanitizer: any report fails its test.
     sanitized=${VARNEL_SANITIZE_BUILD_DIR:-build-sanitize}

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a set time:
 #   bash tests/fuzz/run.sh [seconds per target, default 60] [target...]
-# Installs clang and its fuzzer runtime when missing (Debian 12, as root). Not part of
-# the CI run. Exits non-zero when a target crashes, hangs or breaks its invariant; the
+# Installs clang and its fuzzer runtime when missing (Debian 12, as root). The test
+# command (scripts/setup.sh test) runs it for a few seconds a target. Exits non-zero when a target crashes, hangs or breaks its invariant; the
 # input that did it is kept in the build folder. Inputs under tests/fuzz/seeds/<target>
 # start each run; a finding worth keeping goes there and into a regression test.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 
-packages=(clang libclang-rt-14-dev cmake ninja-build pkgconf qt6-base-dev libsqlcipher-dev)
+packages=(clang libclang-rt-14-dev cmake ninja-build pkgconf qt6-base-dev libgl-dev libsqlcipher-dev libsodium-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -20,11 +20,13 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build=${VARNEL_FUZZ_BUILD_DIR:-build-fuzz}
-CXX=clang++ cmake -S tests/fuzz -B "$build" -G Ninja >/dev/null
-cmake --build "$build" -j "$(nproc)"
-
 targets=(fuzz_lines fuzz_door_number fuzz_fees fuzz_numbering fuzz_facility_code fuzz_csv_line)
 [ $# -gt 1 ] && targets=("${@:2}")
+# The whole project configured with clang and the fuzz option; only the targets (and
+# the core library they link) are built.
+CXX=clang++ cmake -S . -B "$build" -G Ninja -DVARNEL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+
 failed=0
 summary=()
 for t in "${targets[@]}"; do
@@ -34,7 +36,7 @@ for t in "${targets[@]}"; do
   # -timeout: one input taking longer than 10 s counts as a hang.
   seeds=()
   [ -d "tests/fuzz/seeds/$t" ] && seeds=("tests/fuzz/seeds/$t")
-  if ASAN_OPTIONS=detect_leaks=0 "$build/$t" "$corpus" "${seeds[@]}" -max_total_time="$seconds" -timeout=10 \
+  if ASAN_OPTIONS=detect_leaks=0 "$build/fuzz/$t" "$corpus" "${seeds[@]}" -max_total_time="$seconds" -timeout=10 \
       -rss_limit_mb=4096 -max_len=4096 -print_final_stats=1 \
       -artifact_prefix="$build/crashes/$t/" >"$log" 2>&1; then
     result=ok
