@@ -1,9 +1,8 @@
-// Draws the placeholder signature picture printed for a ticket without signature:
+// Writes the placeholder signature picture that sits beside the program:
 //   make_placeholder <output.jpg>
-#include <QFont>
+#include "printing/ui/placeholder_signature.h"
+
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 
 #include <cstdio>
 
@@ -14,15 +13,5 @@ int main(int argc, char *argv[]) {
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  QImage image(370, 80, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  QFont font(QStringLiteral("DejaVu Serif"));
-  font.setPixelSize(40);
-  font.setItalic(true);
-  painter.setFont(font);
-  painter.setPen(QColor(200, 200, 200));
-  painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("Signature"));
-  painter.end();
-  return image.save(QString::fromLocal8Bit(argv[1]), "JPG", 90) ? 0 : 1;
+  return printing::drawnPlaceholderSignature().save(QString::fromLocal8Bit(argv[1]), "JPG", 90) ? 0 : 1;
 }

@@ -1,9 +1,7 @@
 #include "printing/receipt_layout.h"
 
-#include "store/date_text.h"
 #include "printing/receipt_values.h"
-
-#include <QLocale>
+#include "store/date_text.h"
 
 namespace printing {
 
@@ -85,11 +83,7 @@ void sipixFolded(Page &page, const QString &label, const QStringList &lines, int
 } // namespace
 
 QString footerText(const QDateTime &moment) {
-  QLocale locale = QLocale::system();
-  if (locale.language() == QLocale::C)
-    locale = QLocale(QLocale::English, QLocale::UnitedStates);
-  return app::dateText(moment.date()) + QLatin1Char(' ') +
-         locale.toString(moment.time(), QLocale::ShortFormat);
+  return app::dateText(moment.date()) + QLatin1Char(' ') + app::timeText(moment.time());
 }
 
 PrintSteps cmp10Receipt(const tickets::TicketRecord &ticket, const ReceiptFacts &facts) {

@@ -1,10 +1,8 @@
 #include "printing/receipt_values.h"
 
 #include "app/amount.h"
-#include "store/date_text.h"
+#include "store/day_folder.h"
 #include "store/file_ops.h"
-
-#include <QDir>
 
 namespace printing {
 
@@ -66,13 +64,8 @@ QStringList boxLines(const QString &stored) {
 }
 
 QString receiptPicturePath(const QString &appFolder, const tickets::TicketRecord &ticket) {
-  const QDir folder(appFolder);
-  const QString signature = folder.filePath(app::folderDateText(ticket.TradeDate) + QLatin1Char('/') +
-                                            tickets::signatureFileName(ticket.Ticket));
-  if (store::fileops::exists(signature))
-    return signature;
-  const QString placeholder = folder.filePath(QStringLiteral("signature.jpg"));
-  return store::fileops::exists(placeholder) ? placeholder : QString();
+  const QString signature = store::signaturePath(appFolder, ticket.TradeDate, ticket.Ticket);
+  return store::fileops::exists(signature) ? signature : QString();
 }
 
 } // namespace printing

@@ -31,8 +31,7 @@ QStringList loadDetailCaptions(const tickets::TicketRecord &ticket);
 QStringList boxLines(const QString &stored);
 
 // The picture a receipt prints: the ticket's signature file in the folder of its
-// trade date, else the application folder's "signature.jpg", else the empty text
-// (the built-in placeholder).
+// trade date, else the empty text, for which the printer draws the placeholder.
 QString receiptPicturePath(const QString &appFolder, const tickets::TicketRecord &ticket);
 
 } // namespace printing

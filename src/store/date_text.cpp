@@ -6,22 +6,24 @@
 namespace app {
 
 namespace {
-// A machine with no locale set (the "C" locale) writes dates as in the United States.
-QLocale dateLocale() {
+// The system's locale, or the United States' on a machine with no locale set.
+QLocale textLocale() {
   const QLocale system = QLocale::system();
   return system.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : system;
 }
 } // namespace
 
 QString shortDateFormat() {
-  QString format = dateLocale().dateFormat(QLocale::ShortFormat);
+  QString format = textLocale().dateFormat(QLocale::ShortFormat);
   // Widen any two-digit year to four digits; leave a four-digit year alone.
   static const QRegularExpression year(QStringLiteral("y+"));
   format.replace(year, QStringLiteral("yyyy"));
   return format;
 }
 
-QString dateText(const QDate &date) { return dateLocale().toString(date, shortDateFormat()); }
+QString dateText(const QDate &date) { return textLocale().toString(date, shortDateFormat()); }
+
+QString timeText(const QTime &time) { return textLocale().toString(time, QLocale::ShortFormat); }
 
 QString fileNameText(const QString &text) {
   QString name = text;

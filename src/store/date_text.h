@@ -1,9 +1,11 @@
 #pragma once
 // Dates written as text: the system's short date with a four-digit year. Every
-// printed, exported or folder-naming date uses these two functions.
+// printed, exported or folder-naming date uses these functions. A machine with no
+// locale set (the "C" locale) writes dates and times as in the United States.
 
 #include <QDate>
 #include <QString>
+#include <QTime>
 
 namespace app {
 
@@ -16,6 +18,8 @@ QString folderDateText(const QDate &date);
 // name built from what a user typed never reaches into another folder; leading dots
 // become "-" too, so the file is not hidden ("../x" gives "---x").
 QString fileNameText(const QString &text);
+// The system's short time form (2:05 PM, or 14:05 under German).
+QString timeText(const QTime &time);
 // The short date format in use, for date pickers.
 QString shortDateFormat();
 

@@ -1,9 +1,10 @@
-#include "store/clock.h"
 #include "app/ui/windows.h"
 #include "login/ui/employee_info_window.h"
-#include "store/facility.h"
+#include "printing/ui/printer.h"
 #include "shell_fixture.h"
+#include "store/clock.h"
 #include "store/database.h"
+#include "store/facility.h"
 #include "store/user_database.h"
 
 #include <QComboBox>
@@ -218,9 +219,9 @@ private slots:
     openProfile(shell);
     QTemporaryDir out;
     const QString pdf = out.filePath("profile.pdf");
-    login::setProfilePrintFileForTest(pdf);
+    printing::printToFileForTest(pdf);
     shell.control<QPushButton>("frmEmployeeInfo", "btnPrint")->click();
-    login::setProfilePrintFileForTest({});
+    printing::printToFileForTest({});
     QCOMPARE(shell.messages.texts(), QStringList{});
     QVERIFY(QFileInfo(pdf).size() > 1000);
   }

@@ -1,9 +1,10 @@
 // Drawing receipts: the painter on a PDF read back as text, the signature look-up,
 // the vendor numbers read for Tavrel DC, and the printer-error path.
-#include "printing/ui/printer.h"
-#include "printing/ui/receipt.h"
 #include "printing/receipt_layout.h"
 #include "printing/receipt_values.h"
+#include "printing/ui/placeholder_signature.h"
+#include "printing/ui/printer.h"
+#include "printing/ui/receipt.h"
 
 #include "store/clock.h"
 #include "store/date_text.h"
@@ -205,26 +206,58 @@ private slots:
     QVERIFY(near(handling->yMin, payment->yMin + printing::twips(0.7) * kPt));
   }
 
-  // The receipt prints the ticket's signature from its trade date's folder, else
-  // the application folder's placeholder, else the built-in one.
+  // The receipt prints the ticket's signature from its trade date's folder, else the
+  // placeholder (the empty path).
   void signatureIsLookedUpByTradeDate() {
     TempAppFolder folder;
     const tickets::TicketRecord t = ticket(QStringLiteral("40500001"));
-    const QString placeholder = folder.file(QStringLiteral("signature.jpg"));
-    QCOMPARE(printing::receiptPicturePath(folder.path(), t), placeholder);
+    QCOMPARE(printing::receiptPicturePath(folder.path(), t), QString());
 
     const QString other =
         folder.file(app::folderDateText(t.TradeDate.addDays(1)) + QStringLiteral("/sign40500001.BMP"));
     QVERIFY(!writeSignature(other).isEmpty());
-    QCOMPARE(printing::receiptPicturePath(folder.path(), t), placeholder);
+    QCOMPARE(printing::receiptPicturePath(folder.path(), t), QString());
 
     const QString own = folder.file(app::folderDateText(t.TradeDate) + QStringLiteral("/sign40500001.BMP"));
     QVERIFY(!writeSignature(own).isEmpty());
     QCOMPARE(QFileInfo(printing::receiptPicturePath(folder.path(), t)), QFileInfo(own));
+  }
 
-    QFile::remove(own);
-    QFile::remove(placeholder);
-    QCOMPARE(printing::receiptPicturePath(folder.path(), t), QString());
+  // The placeholder is the application folder's picture; missing or unreadable, the
+  // drawn one stands in, so a receipt without signature still prints.
+  void placeholderComesFromTheApplicationFolderElseIsDrawn() {
+    TempAppFolder folder;
+    const QString stored = folder.file(QStringLiteral("signature.jpg"));
+    const QImage drawn = printing::drawnPlaceholderSignature();
+    QCOMPARE(drawn.size(), QSize(370, 80));
+    QVERIFY(drawn.pixelColor(0, 0) == QColor(Qt::white));
+    bool lettered = false;
+    for (int x = 0; x < drawn.width() && !lettered; ++x)
+      for (int y = 0; y < drawn.height() && !lettered; ++y)
+        lettered = drawn.pixelColor(x, y) != QColor(Qt::white);
+    QVERIFY(lettered);
+
+    QImage mark(50, 20, QImage::Format_RGB32);
+    mark.fill(Qt::blue);
+    QVERIFY(QFile::remove(stored));
+    QVERIFY(mark.save(stored, "JPG"));
+    QCOMPARE(printing::placeholderSignature(folder.path()).size(), QSize(50, 20));
+
+    QFile broken(stored);
+    QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("not a picture");
+    broken.close();
+    QCOMPARE(printing::placeholderSignature(folder.path()), drawn);
+    // A receipt without signature prints the drawn placeholder then.
+    QTemporaryDir dir;
+    printing::printToFileForTest(dir.filePath(QStringLiteral("drawn.pdf")));
+    MessageRecorder messages;
+    QVERIFY(printing::PrintReceipt2(ticket(QStringLiteral("40500001")), QString()));
+    printing::printToFileForTest({});
+    QVERIFY(messages.messages().isEmpty());
+
+    QVERIFY(QFile::remove(stored));
+    QCOMPARE(printing::placeholderSignature(folder.path()), drawn);
   }
 
   // The first row of a name gives its number; names without a row add nothing.

@@ -5,7 +5,6 @@
 #include "app/ui/main_window.h"
 #include "app/ui/splash.h"
 #include "app/ui/windows.h"
-#include "login/ui/employee_info_window.h"
 #include "printing/ui/printer.h"
 #include "store/database.h"
 #include "store/user_database.h"
@@ -194,7 +193,6 @@ private slots:
     }
     QTemporaryDir out;
     printing::printToFileForTest(out.filePath(QStringLiteral("print.pdf")));
-    login::setProfilePrintFileForTest(out.filePath(QStringLiteral("profile.pdf")));
     app::setSystemInfoProgramsForTest({QStringLiteral("varnel-no-such-program")});
     app::setSplashDurationForTest(0);
 
@@ -249,7 +247,6 @@ private slots:
       qInfo("closing the windows showed %d boxes", monkey.boxes - boxesBefore);
     app::setMessageHandler({});
     printing::printToFileForTest(QString());
-    login::setProfilePrintFileForTest(QString());
     app::setSystemInfoProgramsForTest({});
     app::setSplashDurationForTest(-1);
 

@@ -1,6 +1,7 @@
 // The ticket form driven as the staff use it: opening, options, fees, saving.
-#include "store/clock.h"
 #include "app/ui/windows.h"
+#include "printing/ui/placeholder_signature.h"
+#include "store/clock.h"
 #include "store/trade_table.h"
 #include "tickets/ticket_form_state.h"
 
@@ -331,6 +332,12 @@ private slots:
     QVERIFY(signature::SignaturePad::instance());
     QVERIFY(signature::SignaturePad::instance()->saveSignature());
     QVERIFY(picture->pixmap().toImage() != before);
+    // Clearing the form takes the signature away again: the drawn placeholder shows
+    // when the application folder has no placeholder file.
+    QVERIFY(QFile::remove(f.folder.file(QStringLiteral("signature.jpg"))));
+    press(form, "btnClear");
+    QCOMPARE(picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+             printing::drawnPlaceholderSignature());
   }
 
   void bandsAreReadableAndSecondaryButtonsOutOfSight_data() {

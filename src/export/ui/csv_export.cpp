@@ -1,10 +1,10 @@
 #include "export/ui/csv_export.h"
 
-#include "store/clock.h"
-#include "store/date_text.h"
 #include "app/ui/message_box.h"
 #include "export/csv_line.h"
 #include "printing/receipt_values.h"
+#include "store/clock.h"
+#include "store/day_folder.h"
 #include "store/file_ops.h"
 #include "store/user_database.h"
 #include "store/vendor_numbers.h"
@@ -52,7 +52,7 @@ bool saveContentToCSVFile(const QString &folder, const QString &lFileName,
 }
 
 bool SaveTOCSV(const tickets::TicketRecord &ticket, const QString &vendorNumbers) {
-  const QString folder = QDir(store::session().appFolder()).filePath(app::folderDateText(app::today()));
+  const QString folder = store::dayFolder(store::session().appFolder(), app::today());
   const QString fileName = ticket.UserID + QStringLiteral("-myFile.csv");
   // A folder that cannot be made is reported by the path check that follows.
   if (!store::fileops::exists(folder))

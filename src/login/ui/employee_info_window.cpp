@@ -1,12 +1,12 @@
 #include "login/ui/employee_info_window.h"
 
-#include "store/clock.h"
-#include "store/date_text.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_box.h"
 #include "app/ui/windows.h"
-#include "store/facility.h"
 #include "printing/ui/printer.h"
+#include "store/clock.h"
+#include "store/date_text.h"
+#include "store/facility.h"
 #include "store/profile_table.h"
 #include "store/user_database.h"
 
@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPrinter>
 #include <QPushButton>
 
 namespace login {
@@ -27,7 +26,6 @@ namespace login {
 namespace {
 
 QPointer<EmployeeInfoWindow> theWindow;
-QString printFileForTest;
 
 const char *kStates[] = {"AL", "AK", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "FL", "GA", "HI", "ID",
                          "IL", "IN", "IA", "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN", "MS", "MO",
@@ -69,8 +67,6 @@ QString facilityCodeRefusal(FacilityCode::Status status) {
 }
 
 } // namespace
-
-void setProfilePrintFileForTest(const QString &pdfPath) { printFileForTest = pdfPath; }
 
 EmployeeInfoWindow::EmployeeInfoWindow(QWidget *parent) : QWidget(parent) {
   theWindow = this;
@@ -248,17 +244,8 @@ void EmployeeInfoWindow::btnPrint_Click() {
     painter.drawPixmap(QRect(QPoint(0, 0), size), image);
     return painter.end();
   };
-  if (printFileForTest.isEmpty()) {
-    // The default printer, with its own message on any failure.
-    printing::printOnDefaultPrinter(paintWindow);
-    return;
-  }
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(printFileForTest);
-  if (!paintWindow(printer))
-    app::showMessage(QStringLiteral("Please check your printer setup."), app::Buttons::Ok,
-                     QStringLiteral("Printer Error!!"));
+  // The default printer, with its own message on any failure.
+  printing::printOnDefaultPrinter(paintWindow);
 }
 
 } // namespace login

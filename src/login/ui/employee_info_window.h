@@ -50,8 +50,4 @@ private:
   QPushButton *btnPrint;
 };
 
-// Tests print the profile into a PDF file instead of the default printer; an empty
-// path brings back the printer.
-void setProfilePrintFileForTest(const QString &pdfPath);
-
 } // namespace login

@@ -1,7 +1,9 @@
 #include "printing/ui/printer.h"
 
 #include "app/ui/message_box.h"
+#include "printing/ui/placeholder_signature.h"
 #include "printing/ui/print_queue.h"
+#include "store/user_database.h"
 
 #include <QCursor>
 #include <QFont>
@@ -28,21 +30,6 @@ constexpr double kTwipsPerInch = 1440;
 // A picture is painted at its own size: one screen pixel is 15 twips.
 constexpr int kTwipsPerPixel = 15;
 
-// The placeholder printed when a ticket has no signature file: the word Signature
-// in light grey italics on white, 370 x 80 pixels.
-QImage builtInPlaceholder() {
-  QImage image(370, 80, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  QFont font = painter.font();
-  font.setPixelSize(40);
-  font.setItalic(true);
-  painter.setFont(font);
-  painter.setPen(QColor(200, 200, 200));
-  painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("Signature"));
-  return image;
-}
-
 // The receipts were laid out for a narrow face of Arial's widths: in a wider face
 // the labels run into the values placed beside them. Without such a face the
 // condensed cut of the device's own face is used.
@@ -63,7 +50,8 @@ bool loadPictures(const PrintSteps &steps, std::map<QString, QImage> &pictures) 
   for (const PrintStep &step : steps) {
     if (step.kind != PrintStep::Kind::Picture || pictures.count(step.text))
       continue;
-    QImage image = step.text.isEmpty() ? builtInPlaceholder() : QImage(step.text);
+    QImage image =
+        step.text.isEmpty() ? placeholderSignature(store::session().appFolder()) : QImage(step.text);
     if (image.isNull())
       return false;
     pictures[step.text] = image;

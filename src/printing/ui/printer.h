@@ -13,7 +13,7 @@ namespace printing {
 
 // Draws the steps on a paged device (a NewPage step starts a new page). Positions
 // count in twips from the top left of the printable area; a picture step with no
-// path draws the built-in signature placeholder. False when painting could not
+// path draws the placeholder signature of the application folder. False when painting could not
 // start or a picture could not be loaded; nothing is drawn then.
 bool paintSteps(QPagedPaintDevice &device, const PrintSteps &steps);
 // Prints the steps as one job on the system's default printer, with the busy

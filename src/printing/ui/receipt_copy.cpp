@@ -1,8 +1,9 @@
 #include "printing/ui/receipt_copy.h"
 
-#include "store/date_text.h"
 #include "app/ui/message_box.h"
 #include "printing/ui/printer.h"
+#include "store/date_text.h"
+#include "store/day_folder.h"
 #include "store/file_ops.h"
 
 #include <QBuffer>
@@ -15,8 +16,7 @@ namespace printing {
 QString receiptCopyPath(const QString &appFolder, const tickets::TicketRecord &ticket) {
   // A saved ticket's number is any text typed; as a file name it stays in the folder.
   const QString name = ticket.Ticket.isEmpty() ? QStringLiteral("receipt") : app::fileNameText(ticket.Ticket);
-  return QDir(appFolder).filePath(app::folderDateText(ticket.TradeDate) + QLatin1Char('/') + name +
-                                  QStringLiteral(".pdf"));
+  return store::dayFolder(appFolder, ticket.TradeDate) + QLatin1Char('/') + name + QStringLiteral(".pdf");
 }
 
 bool writeReceiptCopy(const QString &path, const PrintSteps &steps, const QPageLayout &page) {

@@ -1,8 +1,9 @@
 #include "signature/ui/signature_pad.h"
 
-#include "store/date_text.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_box.h"
+#include "store/date_text.h"
+#include "store/day_folder.h"
 #include "store/file_ops.h"
 #include "store/user_database.h"
 #include "tickets/ui/saving_flow.h"
@@ -35,11 +36,6 @@ void placeFrame(QMdiSubWindow *frame) {
 }
 
 } // namespace
-
-QString signatureFilePath(const QDate &tradeDate, const QString &ticket) {
-  return store::session().appFolder() + QLatin1Char('/') + app::folderDateText(tradeDate) + QLatin1Char('/') +
-         tickets::signatureFileName(ticket);
-}
 
 bool openSignaturePad(QWidget *ownerForm, const tickets::TicketRecord &ticket) {
   if (!tickets::confirmComplete(ticket))
@@ -122,7 +118,7 @@ bool SignaturePad::saveSignature() {
     app::showMessage(QStringLiteral("Please enter Trade Date"));
     return false;
   }
-  const QString folder = store::session().appFolder() + QLatin1Char('/') + app::folderDateText(tradeDate);
+  const QString folder = store::dayFolder(store::session().appFolder(), tradeDate);
   if (!store::fileops::exists(folder) && !store::fileops::makeFolder(folder)) {
     app::showMessage(QStringLiteral("The signature folder %1 cannot be created. The signature was not saved.")
                          .arg(folder));
@@ -131,7 +127,7 @@ bool SignaturePad::saveSignature() {
   QByteArray bmp;
   QBuffer buffer(&bmp);
   buffer.open(QIODevice::WriteOnly);
-  const QString path = signatureFilePath(tradeDate, ticket_);
+  const QString path = store::signaturePath(store::session().appFolder(), tradeDate, ticket_);
   if (!drawing_.save(&buffer, "BMP") || !store::fileops::writeFile(path, bmp)) {
     app::showMessage(
         QStringLiteral("The signature file %1 cannot be written. The signature was not saved.").arg(path));

@@ -38,9 +38,6 @@ public:
 // the ticket form (a SignatureOwner); `ticket` is what it shows.
 bool openSignaturePad(QWidget *ownerForm, const tickets::TicketRecord &ticket);
 
-// The path the pad writes: <app folder>/<folder date text>/sign<ticket>.BMP
-QString signatureFilePath(const QDate &tradeDate, const QString &ticket);
-
 class SignaturePad : public QWidget {
   Q_OBJECT
 public:

@@ -1,10 +1,10 @@
 // The ticket form and its Trade row: one mapping each way.
 #include "store/clock.h"
 #include "store/date_text.h"
-#include "signature/ui/signature_pad.h"
+#include "store/day_folder.h"
 #include "store/user_database.h"
-#include "tickets/ui/ticket_form.h"
 #include "tickets/ticket_form_state.h"
+#include "tickets/ui/ticket_form.h"
 #include "tickets/ui/ticket_form_widgets.h"
 #include "ui_ticket_form_damage.h"
 #include "ui_ticket_form_head.h"
@@ -181,7 +181,8 @@ void TicketForm::showRecord(const TicketRecord &row) {
   setBoxText(pallets_->tbNotes, row.Notes);
   damage_->tbDName->setText(row.DName);
   if (!row.signature.isEmpty()) {
-    const QString file = signature::signatureFilePath(row.TradeDate, head_->tbTicket->text());
+    const QString file =
+        store::signaturePath(store::session().appFolder(), row.TradeDate, head_->tbTicket->text());
     if (QFileInfo::exists(file))
       showSignature(file);
   }

@@ -1,14 +1,15 @@
 #include "tickets/ui/ticket_form.h"
 
-#include "store/clock.h"
-#include "store/date_text.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_box.h"
+#include "printing/ui/placeholder_signature.h"
+#include "store/clock.h"
+#include "store/date_text.h"
 #include "store/trade_table.h"
 #include "store/user_database.h"
 #include "tickets/fees.h"
-#include "tickets/ui/saving_flow.h"
 #include "tickets/ticket_form_state.h"
+#include "tickets/ui/saving_flow.h"
 #include "tickets/ui/ticket_form_widgets.h"
 #include "ui_ticket_form_damage.h"
 #include "ui_ticket_form_head.h"
@@ -16,7 +17,6 @@
 #include "ui_ticket_form_pallets.h"
 #include "ui_ticket_form_payment.h"
 
-#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPointer>
@@ -468,13 +468,14 @@ void TicketForm::frmClear() {
   for (QCheckBox *box : {load_->chROO, load_->chPW, load_->chROB, load_->chBO})
     box->setChecked(false);
   fillTruckCompanies();
-  const QString placeholder = store::session().pathOf(QStringLiteral("signature.jpg"));
-  QPixmap picture;
-  if (QFileInfo::exists(placeholder) && picture.load(placeholder))
-    damage_->Picture2->setPixmap(picture.scaled(damage_->Picture2->size(), Qt::KeepAspectRatio));
+  showPlaceholderSignature();
 }
 
-void TicketForm::showPlaceholderSignature() { damage_->Picture2->setPixmap(placeholderSignature()); }
+void TicketForm::showPlaceholderSignature() {
+  const QImage placeholder = printing::placeholderSignature(store::session().appFolder());
+  damage_->Picture2->setPixmap(
+      QPixmap::fromImage(placeholder).scaled(damage_->Picture2->size(), Qt::KeepAspectRatio));
+}
 
 QString TicketForm::signatureTicket() const { return head_->tbTicket->text(); }
 QDate TicketForm::signatureTradeDate() const { return head_->dtpTradeDate->date(); }

@@ -1,8 +1,5 @@
 #include "tickets/ui/ticket_form_widgets.h"
 
-#include <QFont>
-#include <QPainter>
-
 namespace tickets {
 
 void unselect(QRadioButton *option) {
@@ -44,19 +41,6 @@ void setTimeText(QLineEdit *box, const QString &stored) {
     box->insert(stored.at(place));
   }
   box->setCursorPosition(0);
-}
-
-QPixmap placeholderSignature() {
-  QPixmap picture(370, 80);
-  picture.fill(Qt::white);
-  QPainter painter(&picture);
-  QFont font = painter.font();
-  font.setItalic(true);
-  font.setPointSize(20);
-  painter.setFont(font);
-  painter.setPen(QColor(192, 192, 192));
-  painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("Signature"));
-  return picture;
 }
 
 } // namespace tickets

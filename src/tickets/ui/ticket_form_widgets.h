@@ -2,7 +2,6 @@
 // Small helpers the ticket form uses on its controls.
 
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QString>
@@ -19,9 +18,5 @@ void setBoxText(QPlainTextEdit *box, const QString &text);
 // Shows a stored time in a time box ("##:##" with "_" as its prompt) exactly as it
 // was stored: "_5:__" stays "_5:__". An empty value shows "__:__".
 void setTimeText(QLineEdit *box, const QString &stored);
-
-// The signature box's picture until a signature is shown: the word Signature in light
-// grey italics on white, 370 x 80 pixels.
-QPixmap placeholderSignature();
 
 } // namespace tickets
