@@ -1,11 +1,11 @@
 #include "signature/ui/signature_pad.h"
 
-#include "store/date_text.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_box.h"
+#include "store/date_text.h"
 #include "store/file_ops.h"
 #include "store/user_database.h"
-#include "tickets/ui/saving_flow.h"
+#include "tickets/ui/rules_with_messages.h"
 
 #include <QBuffer>
 #include <QLabel>
