@@ -9,21 +9,19 @@
 
 #include "app/ui/main_window.h"
 #include "app/ui/windows.h"
-#include "export/ui/csv_export.h"
 #include "export/csv_line.h"
+#include "export/ui/csv_export.h"
 #include "store/trade_table.h"
 #include "store/user_database.h"
 #include "store/vendor_numbers.h"
-#include "tickets/ui/door_list_window.h"
 #include "tickets/numbering.h"
-#include "tickets/ui/saving_flow.h"
+#include "tickets/ui/door_list_window.h"
+#include "tickets/ui/rules_with_messages.h"
 #include "tickets/ui/ticket_form.h"
 #include "tickets/ui/view_form.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
-#include <QRadioButton>
 
 namespace bench {
 
@@ -292,13 +290,13 @@ void registerLoads() {
     closeForms();
     tickets::TicketForm *form = tickets::TicketForm::obtain(tickets::FormMode::NewDoor);
     form->showForm();
-    form->savedOption()->setChecked(true);
     settleWindows();
     int k = 0;
+    TicketRecord saved;
     timeEach(
         state,
-        [&] { form->ticketBox()->setText(context().sampleTickets[k++ % context().sampleTickets.size()]); },
-        [&] { require(form->SavedFind() == tickets::TicketForm::FindResult::Loaded, "SavedFind"); });
+        [&] { saved = *store::findTicket(context().sampleTickets[k++ % context().sampleTickets.size()]); },
+        [&] { require(form->openSaved(saved), "SavedFind"); });
     closeForms();
   });
   add("floor/SavedFind", [](benchmark::State &state) {

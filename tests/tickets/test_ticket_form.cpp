@@ -342,18 +342,27 @@ private slots:
 
   void bandsAreReadableAndSecondaryButtonsOutOfSight_data() {
     QTest::addColumn<bool>("newDoor");
-    QTest::newRow("new door") << true;
-    QTest::newRow("open door") << false;
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("new door") << true << "New Door201";
+    QTest::newRow("open door") << false << "Unclosed Door201";
   }
   void bandsAreReadableAndSecondaryButtonsOutOfSight() {
     QFETCH(bool, newDoor);
+    QFETCH(QString, caption);
     FormFixture f;
     TicketForm *form = TicketForm::obtain(newDoor ? FormMode::NewDoor : FormMode::OpenDoor);
     form->showForm();
+    // A fresh form is at the first door; the Close button tells what it closes.
+    QCOMPARE(form->windowTitle(), caption);
+    QCOMPARE(text(form, "tbDoor"), QStringLiteral("Door201"));
+    QCOMPARE(child(form, "btnClose")->toolTip(), QStringLiteral("Job Close"));
     form->grab().save(QStringLiteral("/tmp/ticket_form_%1.png").arg(newDoor ? "new" : "open"));
     f.main->grab().save(QStringLiteral("/tmp/ticket_form_%1_in_main.png").arg(newDoor ? "new" : "open"));
-    for (const char *name : {"btnSave2", "btnClose2", "btnPrint2", "btnClear2"}) {
+    const std::pair<const char *, const char *> secondary[] = {
+        {"btnSave2", "Save"}, {"btnClose2", "Job Close"}, {"btnPrint2", "Print"}, {"btnClear2", "Clear"}};
+    for (const auto &[name, buttonCaption] : secondary) {
       auto *button = child<QPushButton>(form, name);
+      QCOMPARE(button->text(), QString::fromLatin1(buttonCaption));
       QVERIFY(button->isEnabled());
       QVERIFY(button->focusPolicy() & Qt::TabFocus);
       QVERIFY2(button->geometry().top() >= form->height(), name);

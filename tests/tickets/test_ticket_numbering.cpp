@@ -2,7 +2,7 @@
 #include "store/user_database.h"
 #include "support/test_support.h"
 #include "tickets/numbering.h"
-#include "tickets/ui/saving_flow.h"
+#include "tickets/ui/rules_with_messages.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 #include "store/trade_table.h"
 #include "store/user_database.h"
 #include "support/test_support.h"
-#include "tickets/saving.h"
-#include "tickets/ui/saving_flow.h"
+#include "tickets/save_rules.h"
 #include "tickets/trade_fixture.h"
+#include "tickets/ui/rules_with_messages.h"
 
 #include <QTest>
 

@@ -6,7 +6,7 @@
 #include "store/day_folder.h"
 #include "store/file_ops.h"
 #include "store/user_database.h"
-#include "tickets/ui/saving_flow.h"
+#include "tickets/ui/rules_with_messages.h"
 
 #include <QBuffer>
 #include <QLabel>

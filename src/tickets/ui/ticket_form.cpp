@@ -9,7 +9,8 @@
 #include "store/user_database.h"
 #include "tickets/fees.h"
 #include "tickets/ticket_form_state.h"
-#include "tickets/ui/saving_flow.h"
+#include "tickets/ui/rules_with_messages.h"
+#include "tickets/ui/ticket_form_texts.h"
 #include "tickets/ui/ticket_form_widgets.h"
 #include "ui_ticket_form_damage.h"
 #include "ui_ticket_form_head.h"
@@ -38,6 +39,12 @@ constexpr int kFormWidth = 1000;
 constexpr int kHiddenRowGap = 40;
 
 const QString kSelect = QStringLiteral("Select");
+// The door both forms open at, and where a user starts after saving a profile.
+const QString kFirstDoor = QStringLiteral("Door201");
+// What an empty fee box is given.
+const QString kNoFee = QStringLiteral("0");
+// Invoice TO of a charge to the warehouse.
+const QString kWarehouseInvoiceTo = QStringLiteral("Ostrine");
 
 } // namespace
 
@@ -47,10 +54,10 @@ TicketForm::TicketForm(FormMode mode)
       pallets_(std::make_unique<Ui::TicketFormPallets>()), damage_(std::make_unique<Ui::TicketFormDamage>()) {
   const bool newDoor = mode == FormMode::NewDoor;
   setObjectName(newDoor ? QStringLiteral("frmDBUpdate201") : QStringLiteral("frmDBClosed201"));
-  setWindowTitle(newDoor ? QStringLiteral("New Door201") : QStringLiteral("Unclosed Door201"));
   // Fixed border without a maximise button.
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   buildBands();
+  setDoor(kFirstDoor);
   placeHiddenButtons();
   connectReactions();
   showPlaceholderSignature();
@@ -113,9 +120,11 @@ void TicketForm::buildBands() {
   }
   damage_->Picture2->setCursor(Qt::PointingHandCursor);
   damage_->Picture2->setFrameShape(QFrame::Box);
-  head_->btnClose->setToolTip(QStringLiteral("Job Close"));
+  // The Close button's tooltip is its caption.
+  head_->btnClose->setToolTip(head_->btnClose->text());
 }
 
+// The secondary buttons carry the captions of the main buttons.
 void TicketForm::placeHiddenButtons() {
   const int top = height() + kHiddenRowGap;
   auto make = [&](const char *name, const QString &caption, int x) {
@@ -126,10 +135,10 @@ void TicketForm::placeHiddenButtons() {
     button->setGeometry(x, top, 80, 30);
     return button;
   };
-  btnSave2_ = make("btnSave2", QStringLiteral("Save"), 660);
-  btnClose2_ = make("btnClose2", QStringLiteral("Job Close"), 744);
-  btnPrint2_ = make("btnPrint2", QStringLiteral("Print"), 828);
-  btnClear2_ = make("btnClear2", QStringLiteral("Clear"), 912);
+  btnSave2_ = make("btnSave2", head_->btnSave->text(), 660);
+  btnClose2_ = make("btnClose2", head_->btnClose->text(), 744);
+  btnPrint2_ = make("btnPrint2", head_->btnPrint->text(), 828);
+  btnClear2_ = make("btnClear2", head_->btnClear->text(), 912);
 }
 
 void TicketForm::connectReactions() {
@@ -238,8 +247,12 @@ void TicketForm::setTabOrderOfFields() {
 
 void TicketForm::setDoor(const QString &doorName) {
   head_->tbDoor->setText(doorName);
-  setWindowTitle((mode_ == FormMode::NewDoor ? QStringLiteral("New ") : QStringLiteral("Unclosed ")) +
-                 doorName);
+  setWindowTitle((mode_ == FormMode::NewDoor ? kNewDoorCaption : kOpenDoorCaption) + doorName);
+}
+
+void TicketForm::startAfterProfile(const QString &userId) {
+  setDoor(kFirstDoor);
+  head_->tbUserID->setText(userId);
 }
 
 QString TicketForm::CheckDoor() const {
@@ -251,8 +264,7 @@ QString TicketForm::CheckDoor() const {
 bool TicketForm::Tavrel_Facility() const { return head_->tbTicket->text().startsWith(QLatin1Char('1')); }
 bool TicketForm::Ostrine_Facility() const { return head_->tbTicket->text().startsWith(QLatin1Char('4')); }
 
-QLineEdit *TicketForm::ticketBox() const { return head_->tbTicket; }
-QRadioButton *TicketForm::savedOption() const { return head_->optSaved; }
+QString TicketForm::ticketNumber() const { return head_->tbTicket->text(); }
 
 void TicketForm::fillTruckCompanies() {
   QComboBox *box = payment_->CbTruckCo;
@@ -297,7 +309,7 @@ void TicketForm::lookUpVendorNumber() {
     return;
   }
   if (!name) {
-    app::showMessage(QStringLiteral("No data"));
+    app::showMessage(kNoData);
     return;
   }
   QPlainTextEdit *vendors = load_->tbVendor;
@@ -314,9 +326,9 @@ void TicketForm::recomputeTotal() {
 
 void TicketForm::leaveHandlingCharge() {
   if (payment_->tbHC->text().isEmpty())
-    payment_->tbHC->setText(QStringLiteral("0"));
+    payment_->tbHC->setText(kNoFee);
   if (payment_->tbBC->text().isEmpty())
-    payment_->tbBC->setText(QStringLiteral("0"));
+    payment_->tbBC->setText(kNoFee);
   recomputeTotal();
 }
 
@@ -384,7 +396,7 @@ void TicketForm::chooseChargeTo(QRadioButton *option) {
   payment_->optStream->setEnabled(warehouse);
   payment_->optTraffic->setEnabled(warehouse);
   if (warehouse)
-    payment_->tbInvoiceTO->setText(QStringLiteral("Ostrine"));
+    payment_->tbInvoiceTO->setText(kWarehouseInvoiceTo);
 }
 
 void TicketForm::chooseDamage(bool damaged) {
@@ -448,7 +460,7 @@ void TicketForm::frmClear() {
   load_->tbCases->clear();
   load_->tbItems->clear();
   for (QLineEdit *fee : {payment_->tbBC, payment_->tbHC, payment_->tbTC})
-    fee->setText(QStringLiteral("0"));
+    fee->setText(kNoFee);
   for (QLineEdit *box : {load_->tbLayers, load_->tbRestacks, pallets_->tbPFrom, pallets_->tbPTo,
                          pallets_->tbCHEP, pallets_->tbEIn, pallets_->tbEOut})
     box->clear();
@@ -477,7 +489,7 @@ void TicketForm::showPlaceholderSignature() {
       QPixmap::fromImage(placeholder).scaled(damage_->Picture2->size(), Qt::KeepAspectRatio));
 }
 
-QString TicketForm::signatureTicket() const { return head_->tbTicket->text(); }
+QString TicketForm::signatureTicket() const { return ticketNumber(); }
 QDate TicketForm::signatureTradeDate() const { return head_->dtpTradeDate->date(); }
 
 void TicketForm::showSignature(const QString &filePath) {

@@ -45,6 +45,9 @@ public:
 
   // The opener's door: door box and caption ("New " / "Unclosed " + door name).
   void setDoor(const QString &doorName);
+  // A user who has just saved a profile starts at the first door (Door201), with the
+  // new user ID in the User ID box.
+  void startAfterProfile(const QString &userId);
   // The door name from the caption: the text after the first blank, or all of it.
   QString CheckDoor() const;
   bool Tavrel_Facility() const;
@@ -63,6 +66,10 @@ public:
   // Loads the saved ticket whose number is in tbTicket. Failures show no message:
   // the caller names the operation that failed.
   FindResult SavedFind();
+  // Shows a saved ticket found in Trade: its number, the caption of its door and the
+  // "Saved Ticket #" choice, then the ticket loaded as Find loads it. True when it was
+  // loaded; a failure shows no message of its own, as with SavedFind.
+  bool openSaved(const TicketRecord &row);
   // Locks the payment and fee fields of a closed ticket; true when it is closed.
   bool Close_OrNot();
   // Adds the vendor number of a vendor name to the text of cbVendor.
@@ -74,9 +81,8 @@ public:
   // Close, Print and the secondary Close: true when the job was closed.
   bool finishJob(CloseButton button);
 
-  // For search and tests: the controls by their names.
-  QLineEdit *ticketBox() const;
-  QRadioButton *savedOption() const;
+  // The ticket number the form shows.
+  QString ticketNumber() const;
 
   // Door lists: true when the form shows a saved ticket ("Saved Ticket #"), and the
   // choice of "New Ticket #" as the user's click makes it.

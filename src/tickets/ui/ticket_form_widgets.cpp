@@ -2,6 +2,11 @@
 
 namespace tickets {
 
+namespace {
+// The line break between the lines of a multi-line box as it is stored.
+const QString kStoredLineBreak = QStringLiteral("\r\n");
+} // namespace
+
 void unselect(QRadioButton *option) {
   if (!option->isChecked())
     return;
@@ -14,13 +19,13 @@ void unselect(QRadioButton *option) {
 
 QString boxText(const QPlainTextEdit *box) {
   QString text = box->toPlainText();
-  text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  text.replace(QLatin1Char('\n'), kStoredLineBreak);
   return text;
 }
 
 void setBoxText(QPlainTextEdit *box, const QString &text) {
   QString shown = text;
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(kStoredLineBreak, QStringLiteral("\n"));
   box->setPlainText(shown);
 }
 

@@ -5,13 +5,11 @@
 #include "store/trade_table.h"
 #include "tickets/ui/ticket_form.h"
 
-#include <QLineEdit>
-#include <QRadioButton>
-
 namespace tickets {
 
 namespace {
 const QString kViewFormError = QStringLiteral("New_ViewForm has an error!");
+const QString kSavedTicketError = QStringLiteral("ViewForm has an error!");
 
 // A door chosen while the new-door form shows a saved ticket starts a new ticket at
 // that door: saving would otherwise rewrite the saved ticket with the new door. The
@@ -20,18 +18,33 @@ bool startNewTicketAt(TicketForm *form, const QString &doorName) {
   if (!form->showsSavedTicket())
     return true;
   // No number, nothing a save could rewrite: the new ticket starts without a question.
-  if (form->ticketBox()->text().isEmpty()) {
+  if (form->ticketNumber().isEmpty()) {
     form->startNewTicket();
     return true;
   }
   const QString question =
       QStringLiteral("The ticket form shows the saved ticket %1. Start a new ticket at %2?")
-          .arg(form->ticketBox()->text(), doorName);
+          .arg(form->ticketNumber(), doorName);
   if (app::showMessage(question, app::Buttons::YesNo, QStringLiteral("New Door"), app::Icon::Question) !=
       app::Answer::Yes)
     return false;
   form->startNewTicket();
   return true;
+}
+
+// The saved ticket in the new-door form, shown first and then loaded; false when the
+// ticket is no longer in Trade, was not loaded or could not be read.
+bool openInNewDoorForm(const QString &ticket) {
+  try {
+    const std::optional<TicketRecord> row = store::findTicket(ticket);
+    if (!row)
+      return false;
+    TicketForm *form = TicketForm::obtain(FormMode::NewDoor);
+    form->showForm();
+    return form->openSaved(*row);
+  } catch (const std::exception &) {
+    return false;
+  }
 }
 
 } // namespace
@@ -71,32 +84,18 @@ namespace app {
 void openTicketFormAfterProfile(const QString &userId) {
   try {
     tickets::TicketForm *form = tickets::TicketForm::obtain(tickets::FormMode::NewDoor);
-    form->setDoor(QStringLiteral("Door201"));
-    if (auto *userBox = form->findChild<QLineEdit *>(QStringLiteral("tbUserID")))
-      userBox->setText(userId);
+    form->startAfterProfile(userId);
     form->showForm();
   } catch (const std::exception &) {
-    app::showMessage(QStringLiteral("New_ViewForm has an error!"));
+    app::showMessage(tickets::kViewFormError);
   }
 }
 
 bool openSavedTicket(const QString &ticket) {
-  try {
-    const std::optional<tickets::TicketRecord> row = store::findTicket(ticket);
-    if (!row)
-      throw std::runtime_error("ticket no longer found");
-    tickets::TicketForm *form = tickets::TicketForm::obtain(tickets::FormMode::NewDoor);
-    form->showForm();
-    form->ticketBox()->setText(row->Ticket);
-    form->setWindowTitle(QStringLiteral("New ") + row->Door);
-    form->savedOption()->setChecked(true);
-    if (form->SavedFind() != tickets::TicketForm::FindResult::Loaded)
-      throw std::runtime_error("saved ticket not loaded");
+  if (tickets::openInNewDoorForm(ticket))
     return true;
-  } catch (const std::exception &) {
-    app::showMessage(QStringLiteral("ViewForm has an error!"));
-    return false;
-  }
+  app::showMessage(tickets::kSavedTicketError);
+  return false;
 }
 
 } // namespace app

@@ -1,8 +1,8 @@
-#include "tickets/ui/saving_flow.h"
+#include "tickets/ui/rules_with_messages.h"
 
 #include "app/ui/message_box.h"
 #include "tickets/numbering.h"
-#include "tickets/saving.h"
+#include "tickets/save_rules.h"
 
 namespace tickets {
 

@@ -1,7 +1,8 @@
 #pragma once
-// Writing a ticket into Trade: the required-field check and the three writes (a new
+// What a save writes into Trade: the required-field check and the three writes (a new
 // ticket, a saved ticket, a closed job), each with the one message the user sees.
-// Plain rules over TicketRecord; the form gathers its controls into the record.
+// Plain rules over TicketRecord that show nothing; ui/rules_with_messages.h shows the
+// messages, and the form gathers its controls into the record.
 //
 // Every write takes UserID from the signed-in user and sets signature to
 // "sign" + Ticket + ".BMP", whatever the record holds there.

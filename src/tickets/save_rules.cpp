@@ -1,4 +1,4 @@
-#include "tickets/saving.h"
+#include "tickets/save_rules.h"
 
 #include "store/trade_table.h"
 #include "store/user_database.h"

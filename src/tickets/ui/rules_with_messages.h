@@ -1,6 +1,7 @@
 #pragma once
-// What the ticket form calls to number, check, save and close a ticket: the rules of
-// numbering.h and saving.h with their messages shown through app::showMessage.
+// The ticket rules as the windows use them: the required-field check, the three writes
+// of save_rules.h and the next number of numbering.h, each showing its message through
+// app::showMessage and telling the caller only whether to go on.
 
 #include "store/ticket_record.h"
 
