@@ -1,14 +1,15 @@
 #include "tickets/ui/ticket_form.h"
 
-#include "store/clock.h"
-#include "store/date_text.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_box.h"
+#include "store/clock.h"
+#include "store/date_text.h"
+#include "store/facility.h"
 #include "store/trade_table.h"
 #include "store/user_database.h"
 #include "tickets/fees.h"
-#include "tickets/ui/saving_flow.h"
 #include "tickets/ticket_form_state.h"
+#include "tickets/ui/saving_flow.h"
 #include "tickets/ui/ticket_form_widgets.h"
 #include "ui_ticket_form_damage.h"
 #include "ui_ticket_form_head.h"
@@ -248,8 +249,8 @@ QString TicketForm::CheckDoor() const {
   return blank < 0 ? caption : caption.mid(blank + 1);
 }
 
-bool TicketForm::Tavrel_Facility() const { return head_->tbTicket->text().startsWith(QLatin1Char('1')); }
-bool TicketForm::Ostrine_Facility() const { return head_->tbTicket->text().startsWith(QLatin1Char('4')); }
+bool TicketForm::Tavrel_Facility() const { return store::isTavrel(head_->tbTicket->text()); }
+bool TicketForm::Ostrine_Facility() const { return store::isOstrine(head_->tbTicket->text()); }
 
 QLineEdit *TicketForm::ticketBox() const { return head_->tbTicket; }
 QRadioButton *TicketForm::savedOption() const { return head_->optSaved; }
