@@ -2,6 +2,7 @@
 
 #include "printing/receipt_values.h"
 #include "store/date_text.h"
+#include "store/facility.h"
 
 namespace printing {
 
@@ -47,7 +48,7 @@ QString joinedGroup(const QStringList &lines, int from, int to) {
 // Vendor lines; at Tavrel DC the last one carries the vendor numbers in brackets.
 QStringList vendorLines(const tickets::TicketRecord &ticket, const QString &vendorNumbers) {
   QStringList lines = boxLines(ticket.Vendor);
-  if (!lines.isEmpty() && isTavrelTicket(ticket.Ticket))
+  if (!lines.isEmpty() && store::isTavrel(ticket.Ticket))
     lines.last() += QLatin1Char('(') + vendorNumbers + QLatin1Char(')');
   return lines;
 }
@@ -103,7 +104,7 @@ PrintSteps cmp10Receipt(const tickets::TicketRecord &ticket, const ReceiptFacts 
   page.text(0, QStringLiteral("Ticket # :"));
   page.text(1.2, ticket.Ticket);
   line(QStringLiteral("Date :"), 1.2, app::dateText(ticket.TradeDate));
-  line(QStringLiteral("Facility :"), 1.2, facilityName(ticket.Ticket));
+  line(QStringLiteral("Facility :"), 1.2, store::facilityNameOf(ticket.Ticket));
   line(QStringLiteral("Door :"), 1.2, ticket.Door);
   line(QStringLiteral("Invoice TO :"), 1.6, ticket.InvoiceTO);
   line(QStringLiteral("Truck Co. :"), 1.6, ticket.TruckCo);
@@ -146,7 +147,7 @@ PrintSteps cmp10Receipt(const tickets::TicketRecord &ticket, const ReceiptFacts 
   line(QStringLiteral("Base Fee : $"), 1.7, formatAmount(ticket.BC));
   line(QStringLiteral("Handling Fee : $"), 2.2, formatAmount(ticket.HC));
   line(QStringLiteral("Total Fee : $"), 1.7, formatAmount(ticket.TC));
-  if (isOstrineTicket(ticket.Ticket))
+  if (store::isOstrine(ticket.Ticket))
     line(QStringLiteral("CSL : $"), 1.4, formatAmount(ticket.CSL));
   line(QStringLiteral("Rcv's Name :"), 1.8, ticket.RN);
   cmp10Folded(page, QStringLiteral("Ralvane ID :"), boxLines(ticket.CEID), 1.3);
@@ -176,7 +177,7 @@ PrintSteps sipixReceipt(const tickets::TicketRecord &ticket, const ReceiptFacts 
   page.text(0, QStringLiteral("Ticket # :"));
   page.text(2.3, ticket.Ticket);
   right(QStringLiteral("Date :"), 9, 10.6, app::dateText(ticket.TradeDate));
-  line(QStringLiteral("Facility :"), 2.3, facilityName(ticket.Ticket));
+  line(QStringLiteral("Facility :"), 2.3, store::facilityNameOf(ticket.Ticket));
   line(QStringLiteral("Door :"), 2.3, ticket.Door);
   line(QStringLiteral("Invoice TO :"), 3.1, ticket.InvoiceTO);
   line(QStringLiteral("Truck Co. :"), 3.1, ticket.TruckCo);
@@ -205,7 +206,7 @@ PrintSteps sipixReceipt(const tickets::TicketRecord &ticket, const ReceiptFacts 
   line(QStringLiteral("Rcv's Name :"), 3.3, ticket.RN);
   right(QStringLiteral("Total Fee : $"), 9, 12.1, formatAmount(ticket.TC));
   line(QStringLiteral("Driver's Name :"), 3.8, ticket.DName);
-  if (isOstrineTicket(ticket.Ticket))
+  if (store::isOstrine(ticket.Ticket))
     right(QStringLiteral("CSL : $"), 9, 11.7, formatAmount(ticket.CSL));
 
   page.finish(3, facts.picturePath, footerText(facts.printedAt));

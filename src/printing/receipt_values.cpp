@@ -6,23 +6,6 @@
 
 namespace printing {
 
-QString facilityName(const QString &ticket) {
-  static const char *const byDigit[] = {nullptr, "Tavrel DC", "Quendal East", "Pelmar", "Ostrine",
-                                        "Vexil", "Harrowin",  "Juvell",       "Ombrey", "Quendal West"};
-  if (ticket.isEmpty())
-    return QStringLiteral("Tavrel DC");
-  const QChar first = ticket.at(0);
-  if (first >= QLatin1Char('1') && first <= QLatin1Char('9'))
-    return QString::fromLatin1(byDigit[first.unicode() - '0']);
-  if (first == QLatin1Char('S'))
-    return QStringLiteral("Sample");
-  return QStringLiteral("Tavrel DC");
-}
-
-bool isOstrineTicket(const QString &ticket) { return facilityName(ticket) == QLatin1String("Ostrine"); }
-
-bool isTavrelTicket(const QString &ticket) { return ticket.startsWith(QLatin1Char('1')); }
-
 QString formatAmount(const QString &amount) {
   const std::optional<double> value = app::readAmount(amount);
   return value ? app::amountText(*value) : amount;

@@ -1,6 +1,7 @@
 #pragma once
-// The values a receipt prints, worked out from the ticket: facility name, fee
-// amounts, payment method, load details and the lines of the multi-line boxes.
+// The values a receipt prints, worked out from the ticket: fee amounts, payment
+// method, load details and the lines of the multi-line boxes. The facility name comes
+// from store/facility.h.
 
 #include "store/ticket_record.h"
 
@@ -8,13 +9,6 @@
 #include <QStringList>
 
 namespace printing {
-
-// The facility named by the ticket number's first character; "Tavrel DC" for any
-// character without a facility of its own, the empty number included.
-QString facilityName(const QString &ticket);
-// The CSL line and the vendor-number suffix follow the same first character.
-bool isOstrineTicket(const QString &ticket);
-bool isTavrelTicket(const QString &ticket);
 
 // An amount as "#,##0.00" in the system's number format (1234.5 gives 1,234.50, or
 // 1.234,50 under German). Text that is no amount is printed as typed, and an empty box

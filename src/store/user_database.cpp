@@ -1,6 +1,7 @@
 #include "store/user_database.h"
 
 #include "store/clock.h"
+#include "store/facility.h"
 #include "store/file_ops.h"
 #include "store/profile_table.h"
 #include "store/progress.h"
@@ -336,7 +337,15 @@ BackupResult BackupAndCompact(const QString &folder, const QString &fileName) {
 
 bool Is_Ostrine() {
   const std::optional<QString> code = readFacilityCode(session().db());
-  return code && code->startsWith(QLatin1Char('4'));
+  return code && isOstrine(*code);
+}
+
+bool facilityIsOstrine() {
+  try {
+    return Is_Ostrine();
+  } catch (const std::exception &) {
+    return false;
+  }
 }
 
 } // namespace store

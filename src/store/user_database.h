@@ -144,8 +144,11 @@ long backupDateNumber(const QString &dbFileName, const QString &candidate);
 // The file names PruneBackups removes out of the names found, in order.
 QStringList backupsToPrune(const QString &dbFileName, const QStringList &found);
 
-// True when the profile's facility code begins with the digit 4. False when there is
-// no profile or the code does not begin with a digit. Throws DbError.
+// True when the profile's facility code is Ostrine's (store/facility.h). False when
+// there is no profile or the code is another facility's. Throws DbError.
 bool Is_Ostrine();
+// Is_Ostrine for the windows that open the door lists: a profile that cannot be read
+// counts as not Ostrine, so no door list opens. Never throws.
+bool facilityIsOstrine();
 
 } // namespace store

@@ -1,5 +1,6 @@
 #include "tickets/numbering.h"
 
+#include "store/facility.h"
 #include "store/profile_table.h"
 #include "store/trade_table.h"
 #include "store/user_database.h"
@@ -10,7 +11,6 @@ namespace {
 
 constexpr qint64 kLargestTicket = 99999999; // eight digits
 constexpr qint64 kLargestOther = 999999;    // six digits behind "S0"
-const QString kOtherPrefix = QStringLiteral("S0");
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
@@ -58,13 +58,8 @@ QString usedUp(const QString &highest) {
 
 } // namespace
 
-bool Is_Other(const QString &highestTicket) {
-  if (highestTicket.isEmpty())
-    return false;
-  const QChar first = highestTicket.at(0);
-  // The "P" seeds of the profile continue like "B" and "S".
-  return first == QLatin1Char('B') || first == QLatin1Char('S') || first == QLatin1Char('P');
-}
+// The "P" seeds of the profile continue like "B" and "S".
+bool Is_Other(const QString &highestTicket) { return store::isLetterForm(highestTicket); }
 
 NextTicketNo nextTicketNo(const QString &highestTicket) {
   if (highestTicket.isEmpty())
@@ -75,7 +70,7 @@ NextTicketNo nextTicketNo(const QString &highestTicket) {
       return refused(notANumber(highestTicket));
     if (number >= kLargestOther)
       return refused(usedUp(highestTicket));
-    return {kOtherPrefix + QString::number(number + 1), QString()};
+    return {store::letterTicketPrefix() + QString::number(number + 1), QString()};
   }
   if (!readDigits(highestTicket, &number))
     return refused(notANumber(highestTicket));
@@ -87,13 +82,12 @@ NextTicketNo nextTicketNo(const QString &highestTicket) {
 QStringList ticketPatternsOf(const QString &facilityCode) {
   if (facilityCode.isEmpty())
     return {};
-  const QChar first = facilityCode.at(0);
   QStringList patterns;
-  if (isDigit(first)) {
-    patterns << first + kDigit.repeated(7);
+  if (store::isDigitForm(facilityCode)) {
+    patterns << facilityCode.left(1) + kDigit.repeated(7);
   } else {
-    patterns << globLiteral(QString(first)) + QLatin1Char('0') + kDigit.repeated(6);
-    const QString others = kOtherPrefix + kDigit.repeated(6);
+    patterns << globLiteral(store::letterSeedPrefix(facilityCode)) + kDigit.repeated(6);
+    const QString others = store::letterTicketPrefix() + kDigit.repeated(6);
     if (!patterns.contains(others))
       patterns << others;
   }
@@ -128,7 +122,7 @@ NextTicketNo Check_TicketNo() {
     // A digit facility's numbers keep their first digit: after d9999999 would come
     // numbers of the next facility, which this facility's numbering passes over, so
     // every new form would get that same number again.
-    if (!next.ticket.isEmpty() && isDigit(code.at(0)) && next.ticket.at(0) != highest->at(0))
+    if (!next.ticket.isEmpty() && store::isDigitForm(code) && !store::sameFacility(next.ticket, *highest))
       return refused(usedUp(*highest));
     return next;
   } catch (const store::DbError &) {

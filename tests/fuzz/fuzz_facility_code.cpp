@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FuzzedDataProvider input(data, size);
-  const QStringList &names = login::facilityNames();
+  const QStringList &names = store::facilityNames();
   QString facility;
   if (input.ConsumeBool()) {
     facility = names.at(input.ConsumeIntegralInRange<int>(0, int(names.size()) - 1));
@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string raw = input.ConsumeRemainingBytesAsString();
   const QString typed = QString::fromUtf8(raw.data(), qsizetype(raw.size()));
 
-  const login::FacilityCode code = login::facilityCode(facility, typed);
-  if (code.status != login::FacilityCode::Status::Ok) {
+  const store::FacilityCode code = store::facilityCode(facility, typed);
+  if (code.status != store::FacilityCode::Status::Ok) {
     FUZZ_REQUIRE(code.code.isEmpty());
     return 0;
   }

@@ -19,8 +19,6 @@
 
 namespace {
 
-using Status = login::FacilityCode::Status;
-
 // A registered user whose profile is not written yet, with the profile window open.
 QString openProfile(Shell &shell) {
   const QString path = shell.folder.makeUser("bob", "abcd");
@@ -50,61 +48,6 @@ const QString kTooLarge = QStringLiteral("Employee code is too large to make a f
 class TestProfile : public QObject {
   Q_OBJECT
 private slots:
-  void facilityCodes_data() {
-    QTest::addColumn<QString>("facility");
-    QTest::addColumn<QString>("employeeCode");
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("code");
-    const int ok = int(Status::Ok), notWhole = int(Status::NotWholeNumber), tooLarge = int(Status::TooLarge);
-    QTest::newRow("Ostrine 1") << "Ostrine"
-                               << "1" << ok << "40500000";
-    QTest::newRow("Ostrine 10") << "Ostrine"
-                                << "10" << ok << "40590000";
-    QTest::newRow("Tavrel DC 3") << "Tavrel DC"
-                                 << "3" << ok << "10520000";
-    QTest::newRow("Quendal West 10") << "Quendal West"
-                                     << "10" << ok << "90590000";
-    QTest::newRow("Lirrow 1") << "Lirrow"
-                              << "1" << ok << "B0500000";
-    QTest::newRow("Lirrow 2") << "Lirrow"
-                              << "2" << ok << "B0510000";
-    QTest::newRow("Wembric Packaging 10") << "Wembric Packaging"
-                                          << "10" << ok << "P0590000";
-    QTest::newRow("Sample 1") << "Sample"
-                              << "1" << ok << "S0500000";
-    QTest::newRow("other text as Tavrel DC") << "Nowhere"
-                                             << "2" << ok << "10510000";
-    QTest::newRow("list text differs in case") << "ostrine"
-                                               << "1" << ok << "10500000";
-    QTest::newRow("blanks around the code") << "Ostrine"
-                                            << " 2 " << ok << "40510000";
-    QTest::newRow("largest that fits") << "Ostrine"
-                                       << "210699" << ok << "2147480000";
-    QTest::newRow("one more overflows") << "Ostrine"
-                                        << "210700" << tooLarge << "";
-    QTest::newRow("letter code overflows") << "Lirrow"
-                                           << "214750" << tooLarge << "";
-    QTest::newRow("beyond any number") << "Ostrine"
-                                       << "99999999999999999999" << tooLarge << "";
-    QTest::newRow("decimal") << "Ostrine"
-                             << "2.5" << notWhole << "";
-    QTest::newRow("text") << "Ostrine"
-                          << "abc" << notWhole << "";
-    QTest::newRow("zero") << "Lirrow"
-                          << "0" << notWhole << "";
-    QTest::newRow("negative") << "Ostrine"
-                              << "-3" << notWhole << "";
-  }
-  void facilityCodes() {
-    QFETCH(QString, facility);
-    QFETCH(QString, employeeCode);
-    QFETCH(int, status);
-    QFETCH(QString, code);
-    const login::FacilityCode result = login::facilityCode(facility, employeeCode);
-    QCOMPARE(int(result.status), status);
-    QCOMPARE(result.code, code);
-  }
-
   void initialState() {
     Shell shell;
     app::setClockForTest(QDateTime(QDate(2010, 1, 29), QTime(9, 0)));

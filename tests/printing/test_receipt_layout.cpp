@@ -402,39 +402,22 @@ private slots:
     QCOMPARE(band(layout(Layout(which), t), before, after), expectedBand(expected));
   }
 
-  // The first character of the ticket names the facility; only Ostrine prints CSL.
+  // The facility the ticket names is printed beside "Facility :"; only Ostrine prints
+  // CSL. Every first character's facility is in tests/store/test_facility.cpp.
   void facilityByFirstCharacter_data() {
     QTest::addColumn<QString>("ticket");
     QTest::addColumn<QString>("facility");
     QTest::addColumn<bool>("csl");
     QTest::newRow("1") << "10500001"
                        << "Tavrel DC" << false;
-    QTest::newRow("2") << "20500001"
-                       << "Quendal East" << false;
-    QTest::newRow("3") << "30500001"
-                       << "Pelmar" << false;
     QTest::newRow("4") << "40500001"
                        << "Ostrine" << true;
-    QTest::newRow("5") << "50500001"
-                       << "Vexil" << false;
-    QTest::newRow("6") << "60500001"
-                       << "Harrowin" << false;
-    QTest::newRow("7") << "70500001"
-                       << "Juvell" << false;
-    QTest::newRow("8") << "80500001"
-                       << "Ombrey" << false;
     QTest::newRow("9") << "90500001"
                        << "Quendal West" << false;
     QTest::newRow("S") << "S0500001"
                        << "Sample" << false;
     QTest::newRow("B") << "B0500001"
                        << "Tavrel DC" << false;
-    QTest::newRow("P") << "P0500001"
-                       << "Tavrel DC" << false;
-    QTest::newRow("0") << "00500001"
-                       << "Tavrel DC" << false;
-    QTest::newRow("empty") << ""
-                           << "Tavrel DC" << false;
   }
   void facilityByFirstCharacter() {
     QFETCH(QString, ticket);

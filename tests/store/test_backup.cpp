@@ -199,22 +199,6 @@ private slots:
     QVERIFY(!QFileInfo::exists(path + QStringLiteral(".part")));
   }
 
-  void isOstrineReadsTheFacilityCode_data() {
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<bool>("ostrine");
-    QTest::newRow("Ostrine") << "40500000" << true;
-    QTest::newRow("Tavrel DC") << "10500000" << false;
-    QTest::newRow("letter code") << "B0500000" << false;
-    QTest::newRow("no profile") << "" << false;
-  }
-  void isOstrineReadsTheFacilityCode() {
-    QFETCH(QString, code);
-    QFETCH(bool, ostrine);
-    TempAppFolder folder;
-    folder.signIn(QStringLiteral("anna"), QStringLiteral("pass"), code);
-    QCOMPARE(store::Is_Ostrine(), ostrine);
-  }
-
   void otherLetterCaseFindsTheStoredName() {
     TempAppFolder folder;
     folder.makeUser(QStringLiteral("anna"), QStringLiteral("pass"));

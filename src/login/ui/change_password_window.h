@@ -2,8 +2,6 @@
 // frmChangePSW: registration of a new user ID (a copy of the template database) and
 // change of a user's ID or password. The login window's options decide the mode.
 
-#include "store/user_database.h"
-
 #include <QWidget>
 
 class QLineEdit;
@@ -12,6 +10,7 @@ class QPushButton;
 namespace login {
 
 enum class CredentialMode;
+struct CredentialChange;
 
 class ChangePasswordWindow : public QWidget {
   Q_OBJECT
@@ -28,14 +27,8 @@ protected:
 
 private:
   void btnOK_Click();
-  bool NewRegister();
-  bool ChangePassword();
-  bool CheckNumber();
-  bool UpdateDB();
-  void ReFreshData();
-  // Moves the user's database to the new ID's name once the change is written. False
-  // when the old database cannot be removed; the change is then undone.
-  bool retireOldDatabase();
+  // The message of a refused or failed change, and the boxes it empties.
+  void tellRefusal(const CredentialChange &change);
 
   QLineEdit *tbCurrentUserID;
   QLineEdit *tbNewUserID;
@@ -43,13 +36,6 @@ private:
   QLineEdit *tbNewPSW;
   QLineEdit *tbConfirmPSW;
   QPushButton *btnOK;
-
-  // What this attempt did, so a failed attempt can undo exactly that.
-  QString createdFile_;          // full path of the database this attempt made
-  QString currentFileName_;      // the user's own database (change mode)
-  bool sameFileNewCase_ = false; // the new ID names the user's own file in other case
-  // Held through a change of ID: no running copy is signed in as the user meanwhile.
-  store::DatabaseLock moving_;
 };
 
 } // namespace login

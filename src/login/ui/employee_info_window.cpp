@@ -60,8 +60,8 @@ QLabel *caption(QWidget *frame, const QString &text, const QRect &where, const Q
   return label;
 }
 
-QString facilityCodeRefusal(FacilityCode::Status status) {
-  return status == FacilityCode::Status::TooLarge
+QString facilityCodeRefusal(store::FacilityCode::Status status) {
+  return status == store::FacilityCode::Status::TooLarge
              ? QStringLiteral("Employee code is too large to make a facility code !")
              : QStringLiteral("Employee code must be a whole number of 1 or more !");
 }
@@ -93,7 +93,7 @@ EmployeeInfoWindow::EmployeeInfoWindow(QWidget *parent) : QWidget(parent) {
 
   caption(business, QStringLiteral("Facility Code"), QRect(lx, row(1), lw, h), plain);
   cbFCode = place<QComboBox>(business, "cbFCode", QRect(cx, row(1), cw, h), plain);
-  cbFCode->addItems(facilityNames());
+  cbFCode->addItems(store::facilityNames());
   // Every profile saved here belongs to the Ostrine facility.
   cbFCode->setCurrentText(QStringLiteral("Ostrine"));
   cbFCode->setEnabled(false);
@@ -201,8 +201,8 @@ void EmployeeInfoWindow::btnSave_Click() {
 }
 
 bool EmployeeInfoWindow::SaveEmpInfo() {
-  const FacilityCode code = facilityCode(cbFCode->currentText(), cbEmployeeC->currentText());
-  if (code.status != FacilityCode::Status::Ok) {
+  const store::FacilityCode code = store::facilityCode(cbFCode->currentText(), cbEmployeeC->currentText());
+  if (code.status != store::FacilityCode::Status::Ok) {
     app::showMessage(facilityCodeRefusal(code.status));
     return false;
   }

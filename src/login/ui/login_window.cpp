@@ -224,13 +224,11 @@ void LoginWindow::admit(const QString &storedUserId) {
   s.setUserId(storedUserId);
   app::showSplash(storedUserId);
 
-  bool ostrine = false;
   bool profiled = true;
   try {
     profiled = store::readFacilityCode(s.db()).has_value();
-    ostrine = store::Is_Ostrine();
   } catch (const store::DbError &) {
-    ostrine = false; // an unreadable profile opens no door list
+    // An unreadable profile leads on to the main window; it opens no door list either.
   }
   if (!profiled) {
     // A registration left before its profile: the profile comes first, as after the
@@ -239,7 +237,7 @@ void LoginWindow::admit(const QString &storedUserId) {
     app::closeChild(this);
     return;
   }
-  if (ostrine)
+  if (store::facilityIsOstrine())
     app::openNewDoorList();
   if (app::MainWindow *main = app::MainWindow::instance())
     main->enableWorkingMenu();

@@ -1,10 +1,11 @@
 #include "printing/ui/receipt.h"
 
-#include "store/clock.h"
-#include "printing/ui/printer.h"
-#include "printing/ui/receipt_copy.h"
 #include "printing/receipt_layout.h"
 #include "printing/receipt_values.h"
+#include "printing/ui/printer.h"
+#include "printing/ui/receipt_copy.h"
+#include "store/clock.h"
+#include "store/facility.h"
 #include "store/user_database.h"
 #include "store/vendor_numbers.h"
 
@@ -24,7 +25,7 @@ ReceiptFacts factsFor(const tickets::TicketRecord &ticket, const QString &vendor
 // receipts print them; an unreadable database leaves the brackets empty rather
 // than keeping the driver's receipt from printing.
 QString storedVendorNumbers(const tickets::TicketRecord &ticket) {
-  if (!isTavrelTicket(ticket.Ticket))
+  if (!store::isTavrel(ticket.Ticket))
     return QString();
   try {
     return store::vendorNumbersOf(store::session().db(), boxLines(ticket.Vendor));

@@ -58,14 +58,6 @@ void closeDoorList(DoorListKind kind) {
     app::closeChild(window);
 }
 
-bool facilityIsOstrine() {
-  try {
-    return store::Is_Ostrine();
-  } catch (const std::exception &) {
-    return false;
-  }
-}
-
 } // namespace
 
 void setDoorFormOpeners(DoorFormOpener openNew, DoorFormOpener openUnclosed) {
@@ -226,12 +218,12 @@ void DoorListWindow::closeEvent(QCloseEvent *event) {
 namespace app {
 
 void openNewDoorListFromMenu() {
-  if (tickets::facilityIsOstrine())
+  if (store::facilityIsOstrine())
     openNewDoorList();
 }
 
 void openUnclosedDoorListFromMenu() {
-  if (tickets::facilityIsOstrine())
+  if (store::facilityIsOstrine())
     tickets::showDoorList(tickets::DoorListKind::UnclosedDoors);
 }
 

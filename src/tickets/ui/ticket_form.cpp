@@ -5,6 +5,7 @@
 #include "printing/ui/placeholder_signature.h"
 #include "store/clock.h"
 #include "store/date_text.h"
+#include "store/facility.h"
 #include "store/trade_table.h"
 #include "store/user_database.h"
 #include "tickets/fees.h"
@@ -261,8 +262,8 @@ QString TicketForm::CheckDoor() const {
   return blank < 0 ? caption : caption.mid(blank + 1);
 }
 
-bool TicketForm::Tavrel_Facility() const { return head_->tbTicket->text().startsWith(QLatin1Char('1')); }
-bool TicketForm::Ostrine_Facility() const { return head_->tbTicket->text().startsWith(QLatin1Char('4')); }
+bool TicketForm::Tavrel_Facility() const { return store::isTavrel(head_->tbTicket->text()); }
+bool TicketForm::Ostrine_Facility() const { return store::isOstrine(head_->tbTicket->text()); }
 
 QString TicketForm::ticketNumber() const { return head_->tbTicket->text(); }
 

@@ -50,6 +50,7 @@ public:
   void startAfterProfile(const QString &userId);
   // The door name from the caption: the text after the first blank, or all of it.
   QString CheckDoor() const;
+  // Whether the number in the ticket box is a Tavrel DC / Ostrine ticket.
   bool Tavrel_Facility() const;
   bool Ostrine_Facility() const;
   void frmClear();
