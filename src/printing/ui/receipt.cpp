@@ -1,12 +1,12 @@
 #include "printing/ui/receipt.h"
 
-#include "store/clock.h"
-#include "printing/ui/printer.h"
-#include "printing/ui/receipt_copy.h"
 #include "printing/receipt_layout.h"
 #include "printing/receipt_values.h"
+#include "printing/ui/printer.h"
+#include "printing/ui/receipt_copy.h"
+#include "store/clock.h"
+#include "store/reference_lists.h"
 #include "store/user_database.h"
-#include "store/vendor_numbers.h"
 
 namespace printing {
 
@@ -27,7 +27,7 @@ QString storedVendorNumbers(const tickets::TicketRecord &ticket) {
   if (!isTavrelTicket(ticket.Ticket))
     return QString();
   try {
-    return store::vendorNumbersOf(store::session().db(), boxLines(ticket.Vendor));
+    return store::vendorNumbersOf(boxLines(ticket.Vendor));
   } catch (const store::DbError &) {
     return QString();
   }

@@ -1,14 +1,14 @@
 #include "tickets/ui/ticket_form.h"
 
-#include "store/clock.h"
-#include "store/date_text.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_box.h"
-#include "store/trade_table.h"
+#include "store/clock.h"
+#include "store/date_text.h"
+#include "store/reference_lists.h"
 #include "store/user_database.h"
 #include "tickets/fees.h"
-#include "tickets/ui/saving_flow.h"
 #include "tickets/ticket_form_state.h"
+#include "tickets/ui/saving_flow.h"
 #include "tickets/ui/ticket_form_widgets.h"
 #include "ui_ticket_form_damage.h"
 #include "ui_ticket_form_head.h"
@@ -263,7 +263,7 @@ void TicketForm::fillTruckCompanies() {
   }
   box->setEditText(kSelect);
   try {
-    const QStringList names = store::truckCompanyNames();
+    const QStringList names = store::truckCompanies();
     const QSignalBlocker quiet(box);
     box->addItems(names);
     box->setEditText(kSelect);

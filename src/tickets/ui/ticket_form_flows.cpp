@@ -4,6 +4,7 @@
 #include "export/ui/csv_export.h"
 #include "printing/ui/receipt.h"
 #include "printing/ui/receipt_copy.h"
+#include "store/reference_lists.h"
 #include "store/trade_table.h"
 #include "tickets/ui/saving_flow.h"
 #include "tickets/ui/ticket_form.h"
