@@ -3,31 +3,40 @@
 #include "store/trade_columns.h"
 #include "store/user_database.h"
 
+#include <QByteArrayList>
+
 namespace store {
 
 using tickets::TicketRecord;
 
 namespace {
 
+// The statements are put together from fixed SQL and the column lists of
+// store/trade_columns.h, which hold column names only: every value stays a "?".
 const QByteArray &insertSql() {
-  static const QByteArray sql = "INSERT INTO Trade (" + tradeColumnLists().insertNames + ") VALUES (" +
-                                tradeColumnLists().insertValues + ");";
+  static const QByteArray sql = QByteArrayList{"INSERT INTO Trade (", tradeColumnLists().insertNames,
+                                               ") VALUES (", tradeColumnLists().insertValues, ");"}
+                                    .join();
   return sql;
 }
 
 // A later save writes the saved columns into the ticket's first row; a close also sets
 // JobClose, and a closed job stays closed.
 const QByteArray &updateSql() {
-  static const QByteArray sql = "UPDATE Trade SET " + tradeColumnLists().savedAssignments +
-                                ", JobClose = CASE WHEN ? THEN 1 ELSE JobClose END"
-                                " WHERE No = (SELECT No FROM Trade WHERE Ticket = ? ORDER BY No LIMIT 1);";
+  static const QByteArray sql =
+      QByteArrayList{"UPDATE Trade SET ", tradeColumnLists().savedAssignments,
+                     ", JobClose = CASE WHEN ? THEN 1 ELSE JobClose END"
+                     " WHERE No = (SELECT No FROM Trade WHERE Ticket = ? ORDER BY No LIMIT 1);"}
+          .join();
   return sql;
 }
 
 // The row a save or close adds when its ticket has none; Trade and No get their defaults.
 const QByteArray &addRowSql() {
-  static const QByteArray sql = "INSERT INTO Trade (" + tradeColumnLists().savedNames +
-                                ", JobClose) VALUES (" + tradeColumnLists().savedValues + ", ?);";
+  static const QByteArray sql =
+      QByteArrayList{"INSERT INTO Trade (", tradeColumnLists().savedNames, ", JobClose) VALUES (",
+                     tradeColumnLists().savedValues, ", ?);"}
+          .join();
   return sql;
 }
 
