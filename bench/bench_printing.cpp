@@ -8,10 +8,10 @@
 #include "printing/ui/printer.h"
 #include "printing/ui/receipt.h"
 #include "search/ui/search_window.h"
+#include "store/reference_lists.h"
 #include "store/trade_search.h"
 #include "store/trade_table.h"
 #include "store/user_database.h"
-#include "store/vendor_numbers.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -49,8 +49,7 @@ void printReceipt(benchmark::State &state, bool cmp10) {
   printing::printToFileForTest(pdfPath());
   const std::optional<tickets::TicketRecord> ticket = store::findTicket(context().sampleTickets.last());
   require(ticket.has_value(), "a ticket to print");
-  const QString numbers =
-      store::vendorNumbersOf(store::session().db(), ticket->Vendor.split(QLatin1Char('|')));
+  const QString numbers = store::vendorNumbersOf(ticket->Vendor.split(QLatin1Char('|')));
   timeEach(state, [&] {
     const bool printed =
         cmp10 ? printing::PrintReceipt2(*ticket, numbers) : printing::PrintReceipt(*ticket, numbers);

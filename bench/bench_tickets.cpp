@@ -11,9 +11,9 @@
 #include "app/ui/windows.h"
 #include "export/csv_line.h"
 #include "export/ui/csv_export.h"
+#include "store/reference_lists.h"
 #include "store/trade_table.h"
 #include "store/user_database.h"
-#include "store/vendor_numbers.h"
 #include "tickets/numbering.h"
 #include "tickets/ui/door_list_window.h"
 #include "tickets/ui/rules_with_messages.h"
@@ -75,7 +75,7 @@ TicketRecord openJob() {
 }
 
 QString vendorNumbersShown(const TicketRecord &r) {
-  return store::vendorNumbersOf(store::session().db(), r.Vendor.split(QLatin1Char('|')));
+  return store::vendorNumbersOf(r.Vendor.split(QLatin1Char('|')));
 }
 
 void closeForms() {

@@ -8,16 +8,16 @@ namespace store {
 
 namespace {
 
+// The password every user database, backup and compacted copy is keyed with.
+constexpr const char *kDatabaseKey = "quolby";
+
 [[noreturn]] void fail(sqlite3 *db, int rc) {
   const char *msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   throw DbError(rc, msg ? msg : "database error");
 }
 
-} // namespace
-
-bool DbError::notADatabase() const { return (code_ & 0xff) == SQLITE_NOTADB; }
-bool DbError::busy() const { return (code_ & 0xff) == SQLITE_BUSY || (code_ & 0xff) == SQLITE_LOCKED; }
-
+// Applies the key and the fixed cipher settings to a fresh connection ("main"), or the
+// settings to an attached file, whose key came with its ATTACH.
 void applyKey(sqlite3 *db, const char *schema) {
   const bool isMain = std::strcmp(schema, "main") == 0;
   if (isMain) {
@@ -35,6 +35,11 @@ void applyKey(sqlite3 *db, const char *schema) {
     throw DbError(rc, what);
   }
 }
+
+} // namespace
+
+bool DbError::notADatabase() const { return (code_ & 0xff) == SQLITE_NOTADB; }
+bool DbError::busy() const { return (code_ & 0xff) == SQLITE_BUSY || (code_ & 0xff) == SQLITE_LOCKED; }
 
 // ---------------------------------------------------------------- Statement
 
@@ -169,7 +174,7 @@ Database::Database(const QString &path, Mode mode) : path_(path) {
     if (rc != SQLITE_OK)
       fail(db_, rc);
     sqlite3_busy_timeout(db_, 0);
-    applyKey(db_);
+    applyKey(db_, "main");
     // The key is only tried on the first read: a wrong key or a damaged file fails here.
     exec("SELECT count(*) FROM sqlite_master;");
   } catch (...) {
@@ -182,6 +187,11 @@ Database::Database(const QString &path, Mode mode) : path_(path) {
 Database::~Database() {
   if (db_)
     sqlite3_close_v2(db_);
+}
+
+void Database::attach(const QString &path, const char *schema) {
+  prepare("ATTACH DATABASE ? AS ? KEY ?;").bind(1, path).bind(2, schema).bind(3, kDatabaseKey).run();
+  applyKey(db_, schema);
 }
 
 Statement Database::prepare(const char *sql) { return Statement(db_, sql); }

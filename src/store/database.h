@@ -15,9 +15,6 @@ struct sqlite3_stmt;
 
 namespace store {
 
-// The password every user database, backup and compacted copy is keyed with.
-inline constexpr const char *kDatabaseKey = "quolby";
-
 class DbError : public std::runtime_error {
 public:
   DbError(int code, const std::string &what) : std::runtime_error(what), code_(code) {}
@@ -82,12 +79,17 @@ private:
 class Database {
 public:
   enum class Mode { OpenExisting, Create };
-  // Opens (or creates) the file keyed with kDatabaseKey and checks the key by
-  // reading the schema, so a wrong key or a damaged file fails here.
+  // Opens (or creates) the file with the key and cipher settings every user database,
+  // backup and compacted copy has, and checks the key by reading the schema, so a
+  // wrong key or a damaged file fails here.
   explicit Database(const QString &path, Mode mode = Mode::OpenExisting);
   ~Database();
   Database(const Database &) = delete;
   Database &operator=(const Database &) = delete;
+
+  // Attaches another file as `schema` ("compacted") with the same key and cipher
+  // settings, so what is written there opens later as a user database.
+  void attach(const QString &path, const char *schema);
 
   Statement prepare(const char *sql);
   // Runs one or more statements without parameters.
@@ -113,9 +115,5 @@ private:
   Database &db_;
   bool done_ = false;
 };
-
-// Applies the key and the fixed cipher settings to a fresh connection or to an
-// attached database ("main" or the attachment's name).
-void applyKey(sqlite3 *db, const char *schema = "main");
 
 } // namespace store

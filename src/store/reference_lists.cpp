@@ -4,11 +4,32 @@
 
 namespace store {
 
-std::vector<QString> truckCompanies() {
+namespace {
+
+std::optional<QString> firstText(Statement &s) {
+  if (!s.step())
+    return std::nullopt;
+  return s.text(0);
+}
+
+// The first row's number of a vendor name, on a statement prepared once for many names.
+Statement prepareVendorNumberOf() {
+  return session().db().prepare("SELECT VendorNo FROM Vendor WHERE Vendor = ? ORDER BY rowid LIMIT 1;");
+}
+
+std::optional<QString> vendorNumberOf(Statement &query, const QString &vendorName) {
+  query.reset();
+  query.bind(1, vendorName);
+  return firstText(query);
+}
+
+} // namespace
+
+QStringList truckCompanies() {
   Statement q = session().db().prepare("SELECT TruckCo FROM TruckCo ORDER BY rowid;");
-  std::vector<QString> names;
+  QStringList names;
   while (q.step())
-    names.push_back(q.text(0));
+    names.append(q.text(0));
   return names;
 }
 
@@ -28,6 +49,20 @@ std::vector<VendorEntry> vendors() {
   return entries;
 }
 
+QStringList vendorNames() {
+  QStringList names;
+  for (const VendorEntry &vendor : vendors())
+    names.append(vendor.name);
+  return names;
+}
+
+QStringList vendorNumbers() {
+  QStringList numbers;
+  for (const VendorEntry &vendor : vendors())
+    numbers.append(vendor.number);
+  return numbers;
+}
+
 void addVendor(const VendorEntry &vendor) {
   session()
       .db()
@@ -39,6 +74,29 @@ void addVendor(const VendorEntry &vendor) {
 
 void deleteVendor(const QString &name) {
   session().db().prepare("DELETE FROM Vendor WHERE Vendor = ?;").bind(1, name).run();
+}
+
+std::optional<QString> vendorNumberOf(const QString &vendorName) {
+  Statement query = prepareVendorNumberOf();
+  return vendorNumberOf(query, vendorName);
+}
+
+std::optional<QString> vendorNameOf(const QString &vendorNumber) {
+  Statement s =
+      session().db().prepare("SELECT Vendor FROM Vendor WHERE VendorNo = ? ORDER BY rowid LIMIT 1;");
+  s.bind(1, vendorNumber);
+  return firstText(s);
+}
+
+QString vendorNumbersOf(const QStringList &vendorNames) {
+  Statement query = prepareVendorNumberOf();
+  QString numbers;
+  for (const QString &name : vendorNames) {
+    const std::optional<QString> number = vendorNumberOf(query, name);
+    if (number)
+      numbers = numbers.isEmpty() ? *number : numbers + QStringLiteral(", ") + *number;
+  }
+  return numbers;
 }
 
 } // namespace store

@@ -1,6 +1,7 @@
 #pragma once
-// The Trade table and the two reference lists the ticket form reads. Everything goes
-// through session().db() with bound parameters; text is stored exactly as typed.
+// The Trade table: one row per unloading job. Everything goes through session().db()
+// with bound parameters; text is stored exactly as typed. Its columns are named, bound
+// and read in store/trade_columns.h.
 // Failures throw store::DbError; the caller decides which message to show.
 
 #include "store/database.h"
@@ -12,17 +13,6 @@
 #include <optional>
 
 namespace store {
-
-// Reads Trade rows of one statement into TicketRecord, column positions looked up
-// once. A NULL text reads as empty, a NULL time as "__:__", a NULL number as 0.
-class TradeRowReader {
-public:
-  explicit TradeRowReader(const Statement &statement);
-  tickets::TicketRecord read(const Statement &statement) const;
-
-private:
-  int col_[58];
-};
 
 // The highest Ticket in text order among the rows whose Ticket matches one of the GLOB
 // patterns; nullopt when none does. Each pattern is one walk down the Ticket index from
@@ -48,14 +38,5 @@ std::optional<tickets::TicketRecord> findTicket(const QString &ticket);
 std::optional<tickets::TicketRecord> findOpenJobOfDoor(const QString &door);
 // JobClose of the ticket's row; nullopt when the number has no row (counts as open).
 std::optional<bool> jobClosed(const QString &ticket);
-
-// Vendor table look-ups: VendorNo of a vendor name, Vendor of a vendor number.
-std::optional<QString> vendorNumberOf(const QString &vendorName);
-std::optional<QString> vendorNameOf(const QString &vendorNumber);
-
-// The form's boxes, in table order.
-QStringList truckCompanyNames();
-QStringList vendorNames();
-QStringList vendorNumbers();
 
 } // namespace store

@@ -71,14 +71,12 @@ void Session::setDatabaseFileName(const QString &fileName) {
   if (fileName != dbFileName_)
     lock_.release();
   dbFileName_ = fileName;
-  connection_ = fileName.isEmpty() ? QString() : connectionStringFor(appFolder_, fileName);
 }
 
 void Session::clearDatabase() {
   closeConnection();
   lock_.release();
   dbFileName_.clear();
-  connection_.clear();
 }
 
 Session::LockResult Session::lockDatabase() {
@@ -115,17 +113,11 @@ void Session::reset() {
   closeConnection();
   lock_.release();
   dbFileName_.clear();
-  connection_.clear();
   userId_.clear();
 }
 
 QString databaseFileNameFor(const QString &userId) {
   return QStringLiteral("Trade-") + userId + QStringLiteral(".mdb");
-}
-
-QString connectionStringFor(const QString &appFolder, const QString &fileName) {
-  return QStringLiteral("provider=Microsoft.Jet.OLEDB.4.0; Data Source=") + appFolder + QStringLiteral("\\") +
-         fileName + QStringLiteral(";Jet OLEDB:Database Password=quolby;");
 }
 
 QString findFileName(const QString &folder, const QString &name) {
@@ -223,8 +215,7 @@ bool compact(const QString &folder, const QString &fullPath) {
     // like the database it will replace.
     if (!fileops::createPrivate(target))
       return false;
-    db.prepare("ATTACH DATABASE ? AS compacted KEY 'quolby';").bind(1, target).run();
-    applyKey(db.handle(), "compacted");
+    db.attach(target, "compacted");
     // The export is one long statement: let the waiting window repaint meanwhile.
     sqlite3_progress_handler(
         db.handle(), 20000,
@@ -325,11 +316,11 @@ BackupResult BackupAndCompact(const QString &folder, const QString &fileName) {
     // compaction, and none can start one meanwhile.
     guard.exec("BEGIN IMMEDIATE;");
     if (!compact(folder, fullPath)) {
-      QFile::remove(target);
+      fileops::remove(target);
       return BackupResult::Failed;
     }
   } catch (const DbError &) {
-    QFile::remove(target);
+    fileops::remove(target);
     return BackupResult::Failed;
   }
   return BackupResult::Done;

@@ -63,14 +63,13 @@ public:
   void setAppFolder(const QString &folder);
 
   QString databaseFileName() const { return dbFileName_; }
-  QString connectionString() const { return connection_; }
   QString userId() const { return userId_; }
   void setUserId(const QString &id) { userId_ = id; }
 
-  // Sets the database file name and, right after it, the connection string. Another
-  // file than before gives up the lock on the old one.
+  // Sets the database file name. Another file than before gives up the lock on the
+  // old one.
   void setDatabaseFileName(const QString &fileName);
-  // Empties the database file name and the connection string, and gives up the lock.
+  // Empties the database file name and gives up the lock.
   void clearDatabase();
 
   enum class LockResult {
@@ -102,7 +101,6 @@ public:
 private:
   QString appFolder_;
   QString dbFileName_;
-  QString connection_;
   QString userId_;
   std::unique_ptr<Database> db_;
   DatabaseLock lock_;
@@ -114,9 +112,6 @@ inline Session &session() { return Session::instance(); }
 QString databaseFileNameFor(const QString &userId);
 inline constexpr const char *kTemplateFileName = "VarnelBase";
 inline constexpr const char *kCompactionTarget = "temp.mdb";
-
-// The text that names and opens a user database.
-QString connectionStringFor(const QString &appFolder, const QString &fileName);
 
 // Looks for a file in the folder by name, ignoring letter case as the user's
 // file system of record did; returns the name as stored, or empty.

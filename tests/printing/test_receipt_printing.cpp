@@ -8,8 +8,8 @@
 
 #include "store/clock.h"
 #include "store/date_text.h"
+#include "store/reference_lists.h"
 #include "store/user_database.h"
-#include "store/vendor_numbers.h"
 #include "support/system_numbers.h"
 #include "support/test_support.h"
 
@@ -267,9 +267,9 @@ private slots:
     store::Database &db = store::session().db();
     for (auto [name, number] : {std::pair{"Acme", "101"}, {"Beta", "205"}, {"Acme", "999"}, {"Joe's", "7"}})
       db.prepare("INSERT INTO Vendor (Vendor, VendorNo) VALUES (?, ?);").bind(1, name).bind(2, number).run();
-    QCOMPARE(store::vendorNumbersOf(db, {"Acme", "Beta"}), QStringLiteral("101, 205"));
-    QCOMPARE(store::vendorNumbersOf(db, {"Nobody", "Joe's"}), QStringLiteral("7"));
-    QCOMPARE(store::vendorNumbersOf(db, {"x' OR '1'='1"}), QString());
+    QCOMPARE(store::vendorNumbersOf({"Acme", "Beta"}), QStringLiteral("101, 205"));
+    QCOMPARE(store::vendorNumbersOf({"Nobody", "Joe's"}), QStringLiteral("7"));
+    QCOMPARE(store::vendorNumbersOf({"x' OR '1'='1"}), QString());
 
     // A Tavrel DC receipt printed without the form's text carries these numbers.
     QTemporaryDir dir;

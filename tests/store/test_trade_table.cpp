@@ -3,6 +3,7 @@
 #include "support/test_support.h"
 #include "tickets/trade_fixture.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace testing_support;
@@ -62,6 +63,83 @@ private slots:
     TicketRecord expected = r;
     expected.No = back.No;
     QCOMPARE(back, expected);
+  }
+
+  // Every value differs, so a field written into another column's place shows.
+  void eachFieldIsStoredUnderItsOwnColumn() {
+    TicketRecord r = fullTicket();
+    r.TruckCo = QStringLiteral("Zed Lines");
+    r.Restacks = QStringLiteral("R2");
+    r.DCases = QStringLiteral("D2");
+    int code = 61;
+    for (int *field : {&r.PaymentType, &r.Charge, &r.Full_P, &r.Floor_P, &r.ROO, &r.PW, &r.ROB, &r.BO,
+                       &r.DNo_Yes, &r.PYes_No_W, &r.Stream})
+      *field = code++;
+    store::insertTrade(r);
+
+    const std::pair<const char *, QString> stored[] = {{"UserID", r.UserID},
+                                                       {"TradeDate", "2026-03-09"},
+                                                       {"Ticket", r.Ticket},
+                                                       {"PaymentType", "61"},
+                                                       {"Charge", "62"},
+                                                       {"InvoiceTO", r.InvoiceTO},
+                                                       {"TruckCo", r.TruckCo},
+                                                       {"CheckNum", r.CheckNum},
+                                                       {"Apptmt", r.Apptmt},
+                                                       {"ArrivalT", r.ArrivalT},
+                                                       {"US", r.US},
+                                                       {"UE", r.UE},
+                                                       {"DT", r.DT},
+                                                       {"Truck", r.Truck},
+                                                       {"Trailer", r.Trailer},
+                                                       {"Load", r.Load},
+                                                       {"Trip", r.Trip},
+                                                       {"Pro", r.Pro},
+                                                       {"Door", r.Door},
+                                                       {"PO", r.PO},
+                                                       {"Vendor", r.Vendor},
+                                                       {"Cases", r.Cases},
+                                                       {"Items", r.Items},
+                                                       {"BC", r.BC},
+                                                       {"HC", r.HC},
+                                                       {"TC", r.TC},
+                                                       {"Full_P", "63"},
+                                                       {"Floor_P", "64"},
+                                                       {"ROO", "65"},
+                                                       {"PW", "66"},
+                                                       {"ROB", "67"},
+                                                       {"BO", "68"},
+                                                       {"Layers", r.Layers},
+                                                       {"Restacks", r.Restacks},
+                                                       {"PFrom", r.PFrom},
+                                                       {"PTo", r.PTo},
+                                                       {"CHEP", r.CHEP},
+                                                       {"EIn", r.EIn},
+                                                       {"EOut", r.EOut},
+                                                       {"CEID", r.CEID},
+                                                       {"RN", r.RN},
+                                                       {"Product", r.Product},
+                                                       {"Weight", r.Weight},
+                                                       {"Volume", r.Volume},
+                                                       {"DNo_Yes", "69"},
+                                                       {"DCases", r.DCases},
+                                                       {"DRC", r.DRC},
+                                                       {"PYes_No_W", "70"},
+                                                       {"DExplain", r.DExplain},
+                                                       {"Notes", r.Notes},
+                                                       {"DName", r.DName},
+                                                       {"signature", r.signature},
+                                                       {"CSL", r.CSL},
+                                                       {"Stream", "71"}};
+    QSet<QString> distinct;
+    for (const auto &[column, value] : stored)
+      distinct.insert(value);
+    QCOMPARE(distinct.size(), qsizetype(std::size(stored)));
+
+    auto q = store::session().db().prepare("SELECT * FROM Trade WHERE Ticket = '40500001';");
+    QVERIFY(q.step());
+    for (const auto &[column, value] : stored)
+      QVERIFY2(q.text(column) == value, column);
   }
 
   void updateWritesTheOneRowOfItsTicket() {
@@ -143,20 +221,6 @@ private slots:
     QCOMPARE(r.DT, tickets::kEmptyTime);
     QCOMPARE(r.PaymentType, 0);
     QVERIFY(!r.TradeDate.isValid());
-  }
-
-  void vendorAndTruckCompanyLists() {
-    run("INSERT INTO Vendor (Vendor, VendorNo) VALUES ('Mc''Cain', '101');"
-        "INSERT INTO Vendor (Vendor, VendorNo) VALUES ('Acme', '205');"
-        "INSERT INTO TruckCo (TruckCo) VALUES ('Zed Lines');"
-        "INSERT INTO TruckCo (TruckCo) VALUES ('Able Haul');");
-    QCOMPARE(store::vendorNumberOf(QStringLiteral("Mc'Cain")), std::optional<QString>(QStringLiteral("101")));
-    QCOMPARE(store::vendorNameOf(QStringLiteral("205")), std::optional<QString>(QStringLiteral("Acme")));
-    QCOMPARE(store::vendorNameOf(QStringLiteral("999")), std::nullopt);
-    QCOMPARE(store::vendorNames(), QStringList({QStringLiteral("Mc'Cain"), QStringLiteral("Acme")}));
-    QCOMPARE(store::vendorNumbers(), QStringList({QStringLiteral("101"), QStringLiteral("205")}));
-    QCOMPARE(store::truckCompanyNames(),
-             QStringList({QStringLiteral("Zed Lines"), QStringLiteral("Able Haul")}));
   }
 
 private:

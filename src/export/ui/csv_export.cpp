@@ -4,10 +4,11 @@
 #include "export/csv_line.h"
 #include "printing/receipt_values.h"
 #include "store/clock.h"
+#include "store/date_text.h"
 #include "store/day_folder.h"
 #include "store/file_ops.h"
+#include "store/reference_lists.h"
 #include "store/user_database.h"
-#include "store/vendor_numbers.h"
 
 #include <QDir>
 
@@ -18,7 +19,7 @@ namespace {
 // The vendor-number text as a load of the ticket shows it.
 QString storedVendorNumbers(const tickets::TicketRecord &ticket) {
   try {
-    return store::vendorNumbersOf(store::session().db(), printing::boxLines(ticket.Vendor));
+    return store::vendorNumbersOf(printing::boxLines(ticket.Vendor));
   } catch (const store::DbError &) {
     return QString();
   }

@@ -6,8 +6,8 @@
 #include "printing/ui/receipt_copy.h"
 #include "store/clock.h"
 #include "store/facility.h"
+#include "store/reference_lists.h"
 #include "store/user_database.h"
-#include "store/vendor_numbers.h"
 
 namespace printing {
 
@@ -28,7 +28,7 @@ QString storedVendorNumbers(const tickets::TicketRecord &ticket) {
   if (!store::isTavrel(ticket.Ticket))
     return QString();
   try {
-    return store::vendorNumbersOf(store::session().db(), boxLines(ticket.Vendor));
+    return store::vendorNumbersOf(boxLines(ticket.Vendor));
   } catch (const store::DbError &) {
     return QString();
   }

@@ -6,6 +6,7 @@
 #include "store/clock.h"
 #include "store/date_text.h"
 #include "store/facility.h"
+#include "store/reference_lists.h"
 #include "store/trade_table.h"
 #include "store/user_database.h"
 #include "tickets/fees.h"
@@ -276,7 +277,7 @@ void TicketForm::fillTruckCompanies() {
   }
   box->setEditText(kSelect);
   try {
-    const QStringList names = store::truckCompanyNames();
+    const QStringList names = store::truckCompanies();
     const QSignalBlocker quiet(box);
     box->addItems(names);
     box->setEditText(kSelect);

@@ -4,6 +4,8 @@
 #include "export/ui/csv_export.h"
 #include "printing/ui/receipt.h"
 #include "printing/ui/receipt_copy.h"
+#include "store/reference_lists.h"
+#include "store/trade_table.h"
 #include "tickets/ui/rules_with_messages.h"
 #include "tickets/ui/ticket_form.h"
 #include "ui_ticket_form_head.h"

@@ -1,6 +1,7 @@
 // What the ticket form shows from Trade: a door's open job, a saved ticket, whether the
 // job is closed, the vendor numbers of the vendors shown.
 #include "app/ui/message_box.h"
+#include "store/reference_lists.h"
 #include "store/trade_table.h"
 #include "tickets/ui/ticket_form.h"
 #include "tickets/ui/ticket_form_texts.h"
