@@ -1,8 +1,8 @@
 #include "bench_context.h"
 
-#include "store/clock.h"
 #include "app/ui/message_box.h"
 #include "generator/ticket_generator.h"
+#include "store/clock.h"
 #include "store/open_doors.h"
 #include "store/user_database.h"
 
@@ -71,7 +71,7 @@ void prepareContext(std::int64_t tickets) {
     c.lastDay = QDate::fromString(last.text(0), Qt::ISODate);
   }
   require(c.lastDay.isValid(), "the newest trade date");
-  app::setClockForTest(QDateTime(c.lastDay, QTime(14, 0)));
+  store::setClockForTest(QDateTime(c.lastDay, QTime(14, 0)));
 
   for (const QString &door : store::openRowDoors())
     if (!door.isEmpty())

@@ -14,6 +14,7 @@ namespace bench::raw {
 
 namespace {
 
+// The engine's own key and settings, as the program's database layer sets them.
 constexpr const char *kKey = "quolby";
 
 void check(sqlite3 *db, int rc) {
@@ -175,8 +176,8 @@ void copyFile(const QString &from, const QString &to, bool flush) {
 void exportTo(const QString &from, const QString &to) {
   QFile::remove(to);
   Connection db(from);
-  Query attach(db, "ATTACH DATABASE ?1 AS compacted KEY 'quolby';");
-  attach.bind(1, QFile::encodeName(to)).run();
+  Query attach(db, "ATTACH DATABASE ?1 AS compacted KEY ?2;");
+  attach.bind(1, QFile::encodeName(to)).bind(2, QByteArray(kKey)).run();
   db.exec("PRAGMA compacted.cipher_page_size = 4096;");
   db.exec("SELECT sqlcipher_export('compacted');");
   db.exec("DETACH DATABASE compacted;");

@@ -64,7 +64,7 @@ QString damageField(int dnoYes) {
 QStringList csvFields(const tickets::TicketRecord &t, const QString &vendorNumbers) {
   return {
       field(t.UserID),
-      field(app::dateText(t.TradeDate)),
+      field(store::dateText(t.TradeDate)),
       field(t.Ticket),
       code(t.PaymentType, 3),
       code(t.Charge, 2),

@@ -84,7 +84,7 @@ void sipixFolded(Page &page, const QString &label, const QStringList &lines, int
 } // namespace
 
 QString footerText(const QDateTime &moment) {
-  return app::dateText(moment.date()) + QLatin1Char(' ') + app::timeText(moment.time());
+  return store::dateText(moment.date()) + QLatin1Char(' ') + store::timeText(moment.time());
 }
 
 PrintSteps cmp10Receipt(const tickets::TicketRecord &ticket, const ReceiptFacts &facts) {
@@ -103,7 +103,7 @@ PrintSteps cmp10Receipt(const tickets::TicketRecord &ticket, const ReceiptFacts 
 
   page.text(0, QStringLiteral("Ticket # :"));
   page.text(1.2, ticket.Ticket);
-  line(QStringLiteral("Date :"), 1.2, app::dateText(ticket.TradeDate));
+  line(QStringLiteral("Date :"), 1.2, store::dateText(ticket.TradeDate));
   line(QStringLiteral("Facility :"), 1.2, store::facilityNameOf(ticket.Ticket));
   line(QStringLiteral("Door :"), 1.2, ticket.Door);
   line(QStringLiteral("Invoice TO :"), 1.6, ticket.InvoiceTO);
@@ -176,7 +176,7 @@ PrintSteps sipixReceipt(const tickets::TicketRecord &ticket, const ReceiptFacts 
 
   page.text(0, QStringLiteral("Ticket # :"));
   page.text(2.3, ticket.Ticket);
-  right(QStringLiteral("Date :"), 9, 10.6, app::dateText(ticket.TradeDate));
+  right(QStringLiteral("Date :"), 9, 10.6, store::dateText(ticket.TradeDate));
   line(QStringLiteral("Facility :"), 2.3, store::facilityNameOf(ticket.Ticket));
   line(QStringLiteral("Door :"), 2.3, ticket.Door);
   line(QStringLiteral("Invoice TO :"), 3.1, ticket.InvoiceTO);

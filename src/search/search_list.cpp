@@ -12,7 +12,7 @@ namespace {
 
 QString shownDate(const QString &stored) {
   const QDate date = QDate::fromString(stored, Qt::ISODate);
-  return date.isValid() ? app::dateText(date) : stored;
+  return date.isValid() ? store::dateText(date) : stored;
 }
 
 } // namespace

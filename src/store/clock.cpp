@@ -1,6 +1,6 @@
 #include "store/clock.h"
 
-namespace app {
+namespace store {
 
 namespace {
 QDateTime frozen;
@@ -10,4 +10,4 @@ QDateTime now() { return frozen.isValid() ? frozen : QDateTime::currentDateTime(
 QDate today() { return now().date(); }
 void setClockForTest(const QDateTime &moment) { frozen = moment; }
 
-} // namespace app
+} // namespace store

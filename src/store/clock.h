@@ -4,11 +4,11 @@
 #include <QDate>
 #include <QDateTime>
 
-namespace app {
+namespace store {
 
 QDate today();
 QDateTime now();
 // Freezes the clock at the given moment; an invalid QDateTime lets it run again.
 void setClockForTest(const QDateTime &moment);
 
-} // namespace app
+} // namespace store

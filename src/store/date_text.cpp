@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-namespace app {
+namespace store {
 
 namespace {
 // The system's locale, or the United States' on a machine with no locale set.
@@ -41,4 +41,4 @@ QString fileNameText(const QString &text) {
 
 QString folderDateText(const QDate &date) { return fileNameText(dateText(date)); }
 
-} // namespace app
+} // namespace store

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QTime>
 
-namespace app {
+namespace store {
 
 // The system's short date form, year always with four digits (12/11/2026).
 QString dateText(const QDate &date);
@@ -23,4 +23,4 @@ QString timeText(const QTime &time);
 // The short date format in use, for date pickers.
 QString shortDateFormat();
 
-} // namespace app
+} // namespace store

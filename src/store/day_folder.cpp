@@ -8,7 +8,7 @@
 namespace store {
 
 QString dayFolder(const QString &appFolder, const QDate &date) {
-  return QDir(appFolder).filePath(app::folderDateText(date));
+  return QDir(appFolder).filePath(store::folderDateText(date));
 }
 
 QString signaturePath(const QString &appFolder, const QDate &tradeDate, const QString &ticket) {

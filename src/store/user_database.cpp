@@ -272,8 +272,8 @@ BackupResult BackupAndCompact(const QString &folder, const QString &fileName) {
     return BackupResult::NoDatabase;
   // A database made before files were kept private is taken away from other users too.
   fileops::setOwnerOnly(fullPath);
-  const QString backup = fullPath + QStringLiteral("(") + app::today().toString(QStringLiteral("yyyyMMdd")) +
-                         QStringLiteral(")");
+  const QString backup = fullPath + QStringLiteral("(") +
+                         store::today().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(")");
   std::optional<qint64> freePages;
   try {
     freePages = backUpUnderReadLock(fullPath, backup);

@@ -1,7 +1,7 @@
 // Appending closed jobs to the day's export file: folder of today, append only,
 // the export's messages, and nothing partial when a write fails.
-#include "export/ui/csv_export.h"
 #include "export/csv_line.h"
+#include "export/ui/csv_export.h"
 
 #include "store/clock.h"
 #include "store/date_text.h"
@@ -34,7 +34,7 @@ QByteArray readAll(const QString &path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString todayFolder(const TempAppFolder &folder) { return folder.file(app::folderDateText(kToday)); }
+QString todayFolder(const TempAppFolder &folder) { return folder.file(store::folderDateText(kToday)); }
 
 } // namespace
 
@@ -42,9 +42,9 @@ class TestCsvExport : public QObject {
   Q_OBJECT
 
 private slots:
-  void init() { app::setClockForTest(QDateTime(kToday, QTime(17, 30))); }
+  void init() { store::setClockForTest(QDateTime(kToday, QTime(17, 30))); }
   void cleanup() {
-    app::setClockForTest({});
+    store::setClockForTest({});
     store::fileops::failAtCall(0);
   }
 
@@ -66,8 +66,8 @@ private slots:
     const QList<QByteArray> lines = content.split('\n');
     QCOMPARE(lines.size(), 3);
     QVERIFY(content.endsWith("\r\n"));
-    QVERIFY(lines[0].startsWith("kim," + app::dateText(kToday.addDays(-1)).toUtf8() + ",40500001,"));
-    QVERIFY(lines[1].startsWith("kim," + app::dateText(kToday.addDays(-1)).toUtf8() + ",40500002,"));
+    QVERIFY(lines[0].startsWith("kim," + store::dateText(kToday.addDays(-1)).toUtf8() + ",40500001,"));
+    QVERIFY(lines[1].startsWith("kim," + store::dateText(kToday.addDays(-1)).toUtf8() + ",40500002,"));
     QCOMPARE(QString::fromUtf8(lines[0].trimmed()).split(',').at(52), QStringLiteral("101  205"));
     QCOMPARE(QString::fromUtf8(lines[1].trimmed()).split(',').at(52), QStringLiteral("9"));
   }

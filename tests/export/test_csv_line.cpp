@@ -79,7 +79,7 @@ class TestCsvLine : public QObject {
 private slots:
   void fieldsStandInFileOrder() {
     const QString expected =
-        QStringLiteral("kim,") + app::dateText(QDate(2026, 3, 3)) +
+        QStringLiteral("kim,") + store::dateText(QDate(2026, 3, 3)) +
         QStringLiteral(
             ",40500001,1,1,Ostrine,Fast Freight,C9,08:00,08:10,08:20,09:00,__:__,T7,TR9,L1,TP3,PR2,"
             "Door201,A1|B2|C3,Acme|Beta,300,12,50,10,60,2,1,1,0,1,0,2,1,20,18,3,5,4,E1|E2,Rae,Soap,900,"
@@ -112,7 +112,7 @@ private slots:
     QTest::newRow("unknown payment code") << Edit([](auto &t) { t.PaymentType = 7; }) << 4 << "0";
     QTest::newRow("no stream") << Edit([](auto &t) { t.Stream = 0; }) << 57 << "0";
     QTest::newRow("trade date, not today") << Edit([](auto &t) { t.TradeDate = QDate(2025, 12, 31); }) << 2
-                                           << app::dateText(QDate(2025, 12, 31));
+                                           << store::dateText(QDate(2025, 12, 31));
     QTest::newRow("signature named without a file")
         << Edit([](auto &t) { t.Ticket = "S0500002"; }) << 52 << "signS0500002.BMP";
   }

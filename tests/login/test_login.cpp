@@ -1,5 +1,5 @@
-#include "store/clock.h"
 #include "shell_fixture.h"
+#include "store/clock.h"
 #include "store/credentials.h"
 #include "store/database.h"
 #include "store/file_ops.h"
@@ -135,7 +135,7 @@ private slots:
     QVERIFY(!shell.workingMenuEnabled());
     QVERIFY(store::session().userId().isEmpty());
     QVERIFY(!QFileInfo::exists(shell.folder.file(
-        QStringLiteral("Trade-anna.mdb(%1)").arg(app::today().toString(QStringLiteral("yyyyMMdd"))))));
+        QStringLiteral("Trade-anna.mdb(%1)").arg(store::today().toString(QStringLiteral("yyyyMMdd"))))));
   }
 
   void enterInTheUserBoxMovesOn() {
@@ -166,7 +166,7 @@ private slots:
     QFETCH(bool, doorListOpens);
     Shell shell;
     shell.folder.makeUser(QStringLiteral("anna"), QStringLiteral("secret"), facilityCode);
-    app::setClockForTest(QDateTime(QDate(2010, 1, 29), QTime(7, 30)));
+    store::setClockForTest(QDateTime(QDate(2010, 1, 29), QTime(7, 30)));
     shell.control<QLineEdit>("frmPassword", "tbUserID")->setText(QStringLiteral("anna"));
     auto *pass = shell.control<QLineEdit>("frmPassword", "tbPassword");
     QTest::keyClicks(pass, QStringLiteral("secret"));
@@ -262,7 +262,7 @@ private slots:
     if (compacted)
       leaveFreePages(anna);
     QVERIFY(::chmod(QFile::encodeName(anna).constData(), 0644) == 0);
-    app::setClockForTest(QDateTime(QDate(2010, 1, 29), QTime(7, 30)));
+    store::setClockForTest(QDateTime(QDate(2010, 1, 29), QTime(7, 30)));
     shell.logIn(QStringLiteral("anna"), QStringLiteral("secret"));
 
     QVERIFY(shell.workingMenuEnabled());

@@ -50,7 +50,7 @@ class TestProfile : public QObject {
 private slots:
   void initialState() {
     Shell shell;
-    app::setClockForTest(QDateTime(QDate(2010, 1, 29), QTime(9, 0)));
+    store::setClockForTest(QDateTime(QDate(2010, 1, 29), QTime(9, 0)));
     openProfile(shell);
     QWidget *window = shell.child("frmEmployeeInfo");
     QCOMPARE(window->windowTitle(), QStringLiteral("Employee Infomation"));

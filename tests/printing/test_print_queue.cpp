@@ -3,18 +3,18 @@
 // VarnelPDF, the default, prints to PDF through cups-pdf, which redraws the page
 // through Ghostscript so its text cannot be read back; VarnelFile keeps the program's
 // PDF, so its text can. Every wait on the print system is bounded.
+#include "printing/receipt_layout.h"
+#include "printing/receipt_values.h"
 #include "printing/ui/printer.h"
 #include "printing/ui/receipt.h"
 #include "printing/ui/receipt_copy.h"
-#include "printing/receipt_layout.h"
-#include "printing/receipt_values.h"
 #include "search/daily_report.h"
 #include "search/ui/search_window.h"
 
-#include "store/clock.h"
-#include "store/date_text.h"
 #include "app/ui/windows.h"
 #include "search/trade_rows.h"
+#include "store/clock.h"
+#include "store/date_text.h"
 #include "tickets/form_fixture.h"
 #include "tickets/ticket_form_state.h"
 #include "tickets/user_actions.h"
@@ -212,7 +212,7 @@ void writeSignature(const QString &appFolder, const tickets::TicketRecord &t) {
   painter.setPen(QPen(Qt::black, 5));
   painter.drawLine(20, 60, 340, 20);
   painter.end();
-  const QString folder = QDir(appFolder).filePath(app::folderDateText(t.TradeDate));
+  const QString folder = QDir(appFolder).filePath(store::folderDateText(t.TradeDate));
   QDir().mkpath(folder);
   QVERIFY(image.save(QDir(folder).filePath(tickets::signatureFileName(t.Ticket)), "BMP"));
 }
@@ -259,14 +259,14 @@ private slots:
 
   void init() {
     tickets::setCurrentTradeDate(QDate());
-    app::setClockForTest(QDateTime(QDate(2026, 3, 4), QTime(14, 5)));
+    store::setClockForTest(QDateTime(QDate(2026, 3, 4), QTime(14, 5)));
     QVERIFY(waitUntil(allJobsDone));
   }
   void cleanup() {
     qunsetenv("LPDEST");
     qunsetenv("PRINTER");
     run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), kSpareQueue});
-    app::setClockForTest({});
+    store::setClockForTest({});
     waitUntil(allJobsDone, 30000);
   }
 
@@ -302,7 +302,7 @@ private slots:
     printing::ReceiptFacts facts;
     facts.vendorNumbers = QStringLiteral("77");
     facts.picturePath = printing::receiptPicturePath(folder.path(), t);
-    facts.printedAt = app::now();
+    facts.printedAt = store::now();
     const printing::PrintSteps steps = layout == printing::Layout::CMP10 ? printing::cmp10Receipt(t, facts)
                                                                          : printing::sipixReceipt(t, facts);
     const QString printed = testing_support::pdfText(fileQueueOutput());
@@ -310,7 +310,8 @@ private slots:
     QCOMPARE(missingText(steps, printed), QString());
     QCOMPARE(imageCount(fileQueueOutput()), 1);
     // The copy is the printed receipt.
-    QCOMPARE(kept.copyPath, folder.file(app::folderDateText(t.TradeDate) + QStringLiteral("/40500001.pdf")));
+    QCOMPARE(kept.copyPath,
+             folder.file(store::folderDateText(t.TradeDate) + QStringLiteral("/40500001.pdf")));
     QCOMPARE(testing_support::pdfText(kept.copyPath), printed);
     QCOMPARE(imageCount(kept.copyPath), 1);
   }
@@ -359,7 +360,7 @@ private slots:
     FormFixture f;
     useQueue(kFileQueue);
     QFile::remove(fileQueueOutput());
-    const QDate today = app::today();
+    const QDate today = store::today();
     for (int i = 1; i <= 300; ++i)
       search_fixture::insert({today, QStringLiteral("S0%1").arg(i, 6, 10, QLatin1Char('0')),
                               QStringLiteral("PO%1").arg(i), QStringLiteral("Truck %1").arg(i % 7),
@@ -425,7 +426,7 @@ private slots:
     QCOMPARE(stored(QStringLiteral("40500001"), "JobClose").toInt(), 1);
     tickets::TicketRecord t;
     t.Ticket = QStringLiteral("40500001");
-    t.TradeDate = app::today();
+    t.TradeDate = store::today();
     QVERIFY(testing_support::pdfText(printing::receiptCopyPath(f.folder.path(), t))
                 .contains(QLatin1String("T1")));
     QVERIFY2(waitUntil(allJobsDone, 10000), "a job was left waiting");

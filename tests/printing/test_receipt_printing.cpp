@@ -214,11 +214,11 @@ private slots:
     QCOMPARE(printing::receiptPicturePath(folder.path(), t), QString());
 
     const QString other =
-        folder.file(app::folderDateText(t.TradeDate.addDays(1)) + QStringLiteral("/sign40500001.BMP"));
+        folder.file(store::folderDateText(t.TradeDate.addDays(1)) + QStringLiteral("/sign40500001.BMP"));
     QVERIFY(!writeSignature(other).isEmpty());
     QCOMPARE(printing::receiptPicturePath(folder.path(), t), QString());
 
-    const QString own = folder.file(app::folderDateText(t.TradeDate) + QStringLiteral("/sign40500001.BMP"));
+    const QString own = folder.file(store::folderDateText(t.TradeDate) + QStringLiteral("/sign40500001.BMP"));
     QVERIFY(!writeSignature(own).isEmpty());
     QCOMPARE(QFileInfo(printing::receiptPicturePath(folder.path(), t)), QFileInfo(own));
   }
@@ -298,7 +298,7 @@ private slots:
   void unreadableSignatureShowsThePrinterError() {
     TempAppFolder folder;
     const tickets::TicketRecord t = ticket(QStringLiteral("40500001"));
-    const QString bad = folder.file(app::folderDateText(t.TradeDate) + QStringLiteral("/sign40500001.BMP"));
+    const QString bad = folder.file(store::folderDateText(t.TradeDate) + QStringLiteral("/sign40500001.BMP"));
     QDir().mkpath(QFileInfo(bad).path());
     QFile file(bad);
     QVERIFY(file.open(QIODevice::WriteOnly));

@@ -110,8 +110,8 @@ private slots:
       QCOMPARE(reliability::integrityOf(db), QStringLiteral("ok"));
       QCOMPARE(reliability::contentsOf(db), original_);
       // A dated backup, once it carries its name, is a whole copy.
-      const QString todays =
-          db + QStringLiteral("(") + app::today().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(")");
+      const QString todays = db + QStringLiteral("(") + store::today().toString(QStringLiteral("yyyyMMdd")) +
+                             QStringLiteral(")");
       if (QFile::exists(todays))
         QCOMPARE(reliability::contentsOf(todays), original_);
       leftoversSeen << leftovers(dir.path());

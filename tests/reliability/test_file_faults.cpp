@@ -1,10 +1,10 @@
 // Every file operation of the daily backup and compaction, a registration, a change of
 // ID, a signature save and the export of a closed job fails in turn: the user is told,
 // the program goes on, no database is lost or half-written, no export line is cut.
-#include "store/clock.h"
-#include "store/date_text.h"
 #include "export/ui/csv_export.h"
 #include "signature/ui/signature_pad.h"
+#include "store/clock.h"
+#include "store/date_text.h"
 #include "store/file_ops.h"
 #include "ticket_store.h"
 #include "tickets/ticket_form_state.h"
@@ -106,7 +106,7 @@ private slots:
   }
   void cleanup() {
     store::fileops::failAtCall(0);
-    app::setClockForTest({});
+    store::setClockForTest({});
   }
 
   // Login with old backups to prune and a "temp.mdb" left by a crash.
@@ -122,7 +122,7 @@ private slots:
       f.write("left by a crash");
       return db;
     };
-    app::setClockForTest(QDateTime(QDate(2026, 3, 9), QTime(7, 0)));
+    store::setClockForTest(QDateTime(QDate(2026, 3, 9), QTime(7, 0)));
     int operations = 0;
     {
       Shell shell;
@@ -219,7 +219,8 @@ private slots:
     QTest::mousePress(pad, Qt::LeftButton, {}, QPoint(20, 20));
     QTest::mouseMove(pad, QPoint(200, 60));
     QTest::mouseRelease(pad, Qt::LeftButton, {}, QPoint(200, 60));
-    const QString folder = f.folder.file(app::folderDateText(child<QDateEdit>(form, "dtpTradeDate")->date()));
+    const QString folder =
+        f.folder.file(store::folderDateText(child<QDateEdit>(form, "dtpTradeDate")->date()));
     // Folder, then file; then the file alone once the folder exists.
     for (int failing : {1, 2}) {
       QDir(folder).removeRecursively();
@@ -240,7 +241,7 @@ private slots:
   void closedJobIsNeverHalfExported() {
     FormFixture f;
     const QString exportPath =
-        f.folder.file(app::folderDateText(app::today()) + QStringLiteral("/u1-myFile.csv"));
+        f.folder.file(store::folderDateText(store::today()) + QStringLiteral("/u1-myFile.csv"));
     // Jobs closed with the form: the first exports, then the export fails at the
     // append, and at the day's folder.
     enum Fault { None, Append, Folder };
@@ -287,10 +288,11 @@ private slots:
     tickets::TicketRecord job;
     job.UserID = QStringLiteral("u1");
     job.Ticket = QStringLiteral("40500001");
-    job.TradeDate = app::today();
+    job.TradeDate = store::today();
     job.Notes = QString(500, QLatin1Char('n'));
     QVERIFY(exporting::SaveTOCSV(job, QString()));
-    const QString path = folder.file(app::folderDateText(app::today()) + QStringLiteral("/u1-myFile.csv"));
+    const QString path =
+        folder.file(store::folderDateText(store::today()) + QStringLiteral("/u1-myFile.csv"));
     const QByteArray whole = bytesOf(path);
     QVERIFY(whole.endsWith("\r\n"));
     job.Ticket = QStringLiteral("40500002");

@@ -2,8 +2,8 @@
 // gone; the application folder read-only: a clear message each time, the program goes
 // on, nothing is deleted and nothing typed is lost.
 #include "store/clock.h"
-#include "store/date_text.h"
 #include "store/database.h"
+#include "store/date_text.h"
 #include "ticket_store.h"
 #include "tickets/ticket_form_state.h"
 
@@ -165,7 +165,7 @@ private slots:
       typed.insert(QLatin1String(name), text(form, name));
     const QString path = store::session().databasePath();
     const QString exportFile =
-        f.folder.file(app::folderDateText(app::today()) + QStringLiteral("/u1-myFile.csv"));
+        f.folder.file(store::folderDateText(store::today()) + QStringLiteral("/u1-myFile.csv"));
     {
       ExclusiveHolder holder(path);
       f.messages.clear();

@@ -1,7 +1,7 @@
 // The totals line, the list cells and the re-sorting of the search list.
-#include "store/date_text.h"
 #include "search/search_list.h"
 #include "search/search_totals.h"
+#include "store/date_text.h"
 #include "support/system_numbers.h"
 
 #include <QTest>
@@ -125,7 +125,7 @@ private slots:
         listingOf({{"2026-03-10", "40500001", "A1|B2||C3", "Rollo Freight", "Ann's Farm|Bay Foods"},
                    // A stored date that is no date is shown as stored rather than as a blank.
                    {"03/10/26", "40500002", "|", "", "Éclair Bäckerei"}});
-    QCOMPARE(rowOf(listing, 0), QStringList({app::dateText(QDate(2026, 3, 10)), "40500001", "A1, B2, , C3",
+    QCOMPARE(rowOf(listing, 0), QStringList({store::dateText(QDate(2026, 3, 10)), "40500001", "A1, B2, , C3",
                                              "Rollo Freight", "Ann's Farm|Bay Foods"}));
     QCOMPARE(rowOf(listing, 1), QStringList({"03/10/26", "40500002", ", ", "", "Éclair Bäckerei"}));
   }
@@ -138,7 +138,7 @@ private slots:
     const search::Listing listing = listingOf(tickets);
     for (int i = 0; i < 4; ++i)
       QCOMPARE(listing.cells.text(i, 0),
-               app::dateText(QDate::fromString(QString::fromLatin1(dates[i]), Qt::ISODate)));
+               store::dateText(QDate::fromString(QString::fromLatin1(dates[i]), Qt::ISODate)));
   }
 
   void sortChoices_data() {

@@ -2,17 +2,17 @@
 // click a listed ticket, print.
 #include "search/ui/search_window.h"
 
-#include "store/clock.h"
-#include "store/date_text.h"
 #include "app/ui/grid.h"
 #include "app/ui/main_window.h"
 #include "app/ui/windows.h"
 #include "printing/ui/printer.h"
+#include "search/trade_rows.h"
+#include "store/clock.h"
+#include "store/date_text.h"
 #include "support/system_numbers.h"
 #include "support/test_support.h"
 #include "tickets/ui/ticket_form.h"
 #include "tickets/ui/view_form.h"
-#include "search/trade_rows.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -42,7 +42,7 @@ private slots:
   void init() {
     folder_ = std::make_unique<testing_support::TempAppFolder>();
     folder_->signIn(QStringLiteral("sam"));
-    app::setClockForTest(QDateTime(kToday, QTime(9, 0)));
+    store::setClockForTest(QDateTime(kToday, QTime(9, 0)));
     messages_ = std::make_unique<testing_support::MessageRecorder>();
     main_ = std::make_unique<app::MainWindow>();
     main_->show();
@@ -280,7 +280,7 @@ private:
   app::Grid *grid() const { return window()->findChild<app::Grid *>("Spr1"); }
   QDateEdit *picker(const char *name) const { return window()->findChild<QDateEdit *>(name); }
   QString result() const { return window()->findChild<QLineEdit *>("tbResult")->text(); }
-  static QString dateText(const QDate &d) { return app::dateText(d); }
+  static QString dateText(const QDate &d) { return store::dateText(d); }
   QList<QStringList> gridRows() const {
     QList<QStringList> rows;
     for (int r = 1; r <= window()->listedCount(); ++r) {

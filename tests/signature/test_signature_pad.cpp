@@ -1,6 +1,6 @@
-#include "store/date_text.h"
 #include "app/ui/main_window.h"
 #include "signature/ui/signature_pad.h"
+#include "store/date_text.h"
 #include "store/file_ops.h"
 #include "support/test_support.h"
 #include "tickets/ticket_form_state.h"
@@ -66,7 +66,7 @@ private slots:
 
     QTest::mouseClick(pad->findChild<QPushButton *>(QStringLiteral("btnSave")), Qt::LeftButton);
 
-    const QString path = folder_->path() + QLatin1Char('/') + app::folderDateText(QDate(2026, 3, 9)) +
+    const QString path = folder_->path() + QLatin1Char('/') + store::folderDateText(QDate(2026, 3, 9)) +
                          QStringLiteral("/sign40500001.BMP");
     QCOMPARE(newForm.shown, path);
     QCOMPARE(openForm.shown, QString());
@@ -176,7 +176,7 @@ private slots:
     QVERIFY(!SignaturePad::instance()->saveSignature());
     QCOMPARE(messages.messages().size(), 1);
     QVERIFY(SignaturePad::instance());
-    const QDir day(folder_->path() + QLatin1Char('/') + app::folderDateText(QDate(2026, 3, 9)));
+    const QDir day(folder_->path() + QLatin1Char('/') + store::folderDateText(QDate(2026, 3, 9)));
     QVERIFY(day.entryList(QDir::Files).isEmpty());
     if (form)
       QCOMPARE(form->shown, QString());

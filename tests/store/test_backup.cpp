@@ -98,7 +98,7 @@ private slots:
     folder.makeUser(QStringLiteral("anna"), QStringLiteral("pass"));
     for (const char *date : {"20100125", "20100126", "20100127", "20100128"})
       touch(folder.file(kDb + QStringLiteral("(%1)").arg(QLatin1String(date))));
-    app::setClockForTest(QDateTime(QDate(2010, 1, 29), QTime(8, 0)));
+    store::setClockForTest(QDateTime(QDate(2010, 1, 29), QTime(8, 0)));
     store::session().setDatabaseFileName(kDb);
     store::PruneBackups();
     QCOMPARE(store::BackupAndCompact(folder.path(), kDb), store::BackupResult::Done);
@@ -110,7 +110,7 @@ private slots:
   void sameDayBackupIsReplaced() {
     TempAppFolder folder;
     const QString path = folder.makeUser(QStringLiteral("anna"), QStringLiteral("pass"));
-    app::setClockForTest(QDateTime(QDate(2010, 1, 29), QTime(8, 0)));
+    store::setClockForTest(QDateTime(QDate(2010, 1, 29), QTime(8, 0)));
     const QString backup = path + QStringLiteral("(20100129)");
     QCOMPARE(store::BackupAndCompact(folder.path(), kDb), store::BackupResult::Done);
     QCOMPARE(scalar(backup, "SELECT COUNT(*) FROM Trade;"), 0);

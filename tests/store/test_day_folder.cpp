@@ -14,7 +14,7 @@ private slots:
     QTest::addColumn<QString>("ticket");
     QTest::addColumn<QString>("signature");
     // Each run's own date text: "3/9/2026" as a folder is "3-9-2026", "09.03.2026" stays.
-    const QString day = app::folderDateText(QDate(2026, 3, 9));
+    const QString day = store::folderDateText(QDate(2026, 3, 9));
     QTest::newRow("plain") << "/srv/varnel"
                            << "40500001"
                            << "/srv/varnel/" + day + "/sign40500001.BMP";
@@ -40,14 +40,14 @@ private slots:
     const QDate date(2026, 3, 4);
     const QTime time(14, 5);
     if (QLocale::system().language() == QLocale::German) {
-      QCOMPARE(app::dateText(date), QStringLiteral("04.03.2026"));
-      QCOMPARE(app::folderDateText(date), QStringLiteral("04.03.2026"));
-      QCOMPARE(app::timeText(time), QStringLiteral("14:05"));
+      QCOMPARE(store::dateText(date), QStringLiteral("04.03.2026"));
+      QCOMPARE(store::folderDateText(date), QStringLiteral("04.03.2026"));
+      QCOMPARE(store::timeText(time), QStringLiteral("14:05"));
     } else {
-      QCOMPARE(app::dateText(date), QStringLiteral("3/4/2026"));
-      QCOMPARE(app::folderDateText(date), QStringLiteral("3-4-2026"));
-      QVERIFY2(app::timeText(time).startsWith(QStringLiteral("2:05")), qPrintable(app::timeText(time)));
-      QVERIFY(app::timeText(time).endsWith(QStringLiteral("PM")));
+      QCOMPARE(store::dateText(date), QStringLiteral("3/4/2026"));
+      QCOMPARE(store::folderDateText(date), QStringLiteral("3-4-2026"));
+      QVERIFY2(store::timeText(time).startsWith(QStringLiteral("2:05")), qPrintable(store::timeText(time)));
+      QVERIFY(store::timeText(time).endsWith(QStringLiteral("PM")));
     }
   }
 };

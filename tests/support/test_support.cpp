@@ -49,7 +49,7 @@ TempAppFolder::TempAppFolder() {
 
 TempAppFolder::~TempAppFolder() {
   store::session().reset();
-  app::setClockForTest({});
+  store::setClockForTest({});
 }
 
 QString TempAppFolder::makeUser(const QString &userId, const QString &password, const QString &facilityCode,

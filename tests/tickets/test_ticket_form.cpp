@@ -277,11 +277,11 @@ private slots:
   void tradeDateCarriesOverBetweenForms() {
     FormFixture f;
     TicketForm *form = f.openNew();
-    const QDate changed = app::today().addDays(-3);
+    const QDate changed = store::today().addDays(-3);
     child<QDateEdit>(form, "dtpTradeDate")->setDate(changed);
     TicketForm *other = TicketForm::obtain(FormMode::OpenDoor);
     QCOMPARE(child<QDateEdit>(other, "dtpTradeDate")->date(), changed);
-    QCOMPARE(child<QDateEdit>(other, "dtpTo")->date(), app::today());
+    QCOMPARE(child<QDateEdit>(other, "dtpTo")->date(), store::today());
   }
 
   void clearLeavesNoNumberUntilNewTicket() {
@@ -308,13 +308,13 @@ private slots:
 
   void timeButtonsStampTheClock() {
     FormFixture f;
-    app::setClockForTest(QDateTime(QDate(2026, 5, 4), QTime(7, 5, 59)));
+    store::setClockForTest(QDateTime(QDate(2026, 5, 4), QTime(7, 5, 59)));
     TicketForm *form = f.openNew();
     type(form, "mbUS", QStringLiteral("1"));
     QCOMPARE(text(form, "mbUS"), QStringLiteral("1_:__"));
     press(form, "btnUS");
     QCOMPARE(text(form, "mbUS"), QStringLiteral("07:05"));
-    app::setClockForTest(QDateTime(QDate(2026, 5, 4), QTime(23, 40)));
+    store::setClockForTest(QDateTime(QDate(2026, 5, 4), QTime(23, 40)));
     press(form, "btnUE");
     QCOMPARE(text(form, "mbUE"), QStringLiteral("23:40"));
   }

@@ -1,10 +1,10 @@
 // Finishing a job from the ticket form: Close, Print and the secondary Close write the
 // row closed, append the export line, clear and renumber; refusals and failures keep
 // the form and export nothing.
-#include "store/clock.h"
-#include "store/date_text.h"
 #include "printing/ui/printer.h"
 #include "printing/ui/receipt_copy.h"
+#include "store/clock.h"
+#include "store/date_text.h"
 #include "store/file_ops.h"
 #include "tickets/ticket_form_state.h"
 
@@ -37,7 +37,7 @@ const char *buttonName(Button b) {
 }
 
 QString exportFile(const testing_support::TempAppFolder &folder) {
-  return folder.file(app::folderDateText(app::today()) + QStringLiteral("/u1-myFile.csv"));
+  return folder.file(store::folderDateText(store::today()) + QStringLiteral("/u1-myFile.csv"));
 }
 
 QStringList exportedTickets(const testing_support::TempAppFolder &folder) {

@@ -1,16 +1,16 @@
 // A working day at the doors with the same ticket windows: each job comes into a form
 // that already showed others, reached as staff reach it, with clicks and keys. The
 // form must behave as if it had just been opened for that job.
-#include "store/clock.h"
-#include "store/date_text.h"
 #include "app/ui/grid.h"
 #include "app/ui/main_window.h"
 #include "app/ui/windows.h"
 #include "printing/ui/printer.h"
 #include "signature/ui/signature_pad.h"
+#include "store/clock.h"
+#include "store/date_text.h"
 #include "store/trade_table.h"
-#include "tickets/ui/door_list_window.h"
 #include "tickets/ticket_form_state.h"
+#include "tickets/ui/door_list_window.h"
 
 #include "form_fixture.h"
 #include "user_actions.h"
@@ -105,7 +105,7 @@ TicketForm *openDoorFromList(FormFixture &f, const QString &number) {
 }
 
 QString dayFolder(const testing_support::TempAppFolder &folder, const QDate &date) {
-  return folder.file(app::folderDateText(date));
+  return folder.file(store::folderDateText(date));
 }
 
 } // namespace
@@ -135,7 +135,7 @@ private slots:
     QCOMPARE(rowsOf(QStringLiteral("40500001")), 0);
     // Nothing exported: the day's folder holds the receipt's copy alone.
     const QStringList onlyTheCopy{QStringLiteral("40500001.pdf")};
-    QCOMPARE(QDir(dayFolder(f.folder, app::today())).entryList(QDir::Files), onlyTheCopy);
+    QCOMPARE(QDir(dayFolder(f.folder, store::today())).entryList(QDir::Files), onlyTheCopy);
 
     // The same job saved, then reprinted: it stays open, in the form and in the table.
     user::click(form, "optCash");
@@ -146,7 +146,7 @@ private slots:
     QVERIFY(QFile::exists(pdf));
     QCOMPARE(stored(QStringLiteral("40500001"), "JobClose").toInt(), 0);
     QCOMPARE(text(form, "tbTruck"), QStringLiteral("T1"));
-    QCOMPARE(QDir(dayFolder(f.folder, app::today())).entryList(QDir::Files), onlyTheCopy);
+    QCOMPARE(QDir(dayFolder(f.folder, store::today())).entryList(QDir::Files), onlyTheCopy);
   }
 
   // Any text can be a saved ticket's number; its receipt copy stays in its day's folder.
@@ -162,7 +162,7 @@ private slots:
     QVERIFY(user::pressByKeyboard(form, "btnPrint2"));
     QCOMPARE(f.messages.texts(), QStringList());
     const QStringList copies{QStringLiteral("---..-escape.pdf"), QStringLiteral("receipt.pdf")};
-    QCOMPARE(QDir(dayFolder(f.folder, app::today())).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+    QCOMPARE(QDir(dayFolder(f.folder, store::today())).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              copies);
     QVERIFY(!QFile::exists(f.folder.file(QStringLiteral("escape.pdf"))));
     QVERIFY(!QFile::exists(f.folder.file(QStringLiteral("../escape.pdf"))));
@@ -307,7 +307,7 @@ private slots:
     QCOMPARE(f.messages.messages().size(), 1);
     QVERIFY(f.messages.last().contains(QStringLiteral("not saved")));
     QCOMPARE(signature::SignaturePad::instance(), pad);
-    QVERIFY(QDir(dayFolder(f.folder, app::today())).entryList(QDir::Files).isEmpty());
+    QVERIFY(QDir(dayFolder(f.folder, store::today())).entryList(QDir::Files).isEmpty());
     QVERIFY(QDir(dayFolder(f.folder, kDay)).entryList(QDir::Files).isEmpty());
 
     // Opened again for the ticket shown now, the same pad files it under that ticket.
@@ -326,7 +326,7 @@ private slots:
     f.messages.clear();
     user::click(pad, "btnSave");
     QCOMPARE(f.messages.messages().size(), 1);
-    QVERIFY(!QFile::exists(dayFolder(f.folder, app::today()) + QStringLiteral("/sign.BMP")));
+    QVERIFY(!QFile::exists(dayFolder(f.folder, store::today()) + QStringLiteral("/sign.BMP")));
   }
 
   void choosingADoorNeverRewritesTheSavedTicketShown() {

@@ -53,7 +53,7 @@ bool saveContentToCSVFile(const QString &folder, const QString &lFileName,
 }
 
 bool SaveTOCSV(const tickets::TicketRecord &ticket, const QString &vendorNumbers) {
-  const QString folder = store::dayFolder(store::session().appFolder(), app::today());
+  const QString folder = store::dayFolder(store::session().appFolder(), store::today());
   const QString fileName = ticket.UserID + QStringLiteral("-myFile.csv");
   // A folder that cannot be made is reported by the path check that follows.
   if (!store::fileops::exists(folder))

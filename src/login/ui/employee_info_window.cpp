@@ -123,8 +123,8 @@ EmployeeInfoWindow::EmployeeInfoWindow(QWidget *parent) : QWidget(parent) {
   caption(business, QStringLiteral("Work Start Date"), QRect(lx, row(7), lw, h), plain);
   dtpEmpWorkStart = place<QDateEdit>(business, "dtpEmpWorkStart", QRect(cx, row(7), cw, h), plain);
   dtpEmpWorkStart->setCalendarPopup(true);
-  dtpEmpWorkStart->setDisplayFormat(app::shortDateFormat());
-  dtpEmpWorkStart->setDate(app::today());
+  dtpEmpWorkStart->setDisplayFormat(store::shortDateFormat());
+  dtpEmpWorkStart->setDate(store::today());
 
   // Personal info.
   QGroupBox *personal = frame(this, QStringLiteral("Personal info."), QRect(318, 4, 372, 226));

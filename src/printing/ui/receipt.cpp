@@ -17,7 +17,7 @@ ReceiptFacts factsFor(const tickets::TicketRecord &ticket, const QString &vendor
   ReceiptFacts facts;
   facts.vendorNumbers = vendorNumbers;
   facts.picturePath = receiptPicturePath(store::session().appFolder(), ticket);
-  facts.printedAt = app::now();
+  facts.printedAt = store::now();
   return facts;
 }
 

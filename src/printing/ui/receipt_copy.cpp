@@ -15,7 +15,8 @@ namespace printing {
 
 QString receiptCopyPath(const QString &appFolder, const tickets::TicketRecord &ticket) {
   // A saved ticket's number is any text typed; as a file name it stays in the folder.
-  const QString name = ticket.Ticket.isEmpty() ? QStringLiteral("receipt") : app::fileNameText(ticket.Ticket);
+  const QString name =
+      ticket.Ticket.isEmpty() ? QStringLiteral("receipt") : store::fileNameText(ticket.Ticket);
   return store::dayFolder(appFolder, ticket.TradeDate) + QLatin1Char('/') + name + QStringLiteral(".pdf");
 }
 

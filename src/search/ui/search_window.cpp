@@ -2,14 +2,14 @@
 
 #include "ui_search_window.h"
 
-#include "store/clock.h"
-#include "store/date_text.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_box.h"
 #include "app/ui/windows.h"
 #include "printing/ui/printer.h"
 #include "search/search_totals.h"
+#include "store/clock.h"
 #include "store/database.h"
+#include "store/date_text.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -81,9 +81,9 @@ SearchWindow::SearchWindow(QWidget *parent) : QWidget(parent), ui_(std::make_uni
   // Vendor takes what is left, so the list fits the window without side scrolling.
   grid->horizontalHeader()->setStretchLastSection(true);
 
-  const QDate today = app::today();
+  const QDate today = store::today();
   for (QDateEdit *picker : {ui_->dtpFrom, ui_->dtpTo}) {
-    picker->setDisplayFormat(app::shortDateFormat());
+    picker->setDisplayFormat(store::shortDateFormat());
     picker->setDate(today);
     connect(picker, &QDateEdit::dateChanged, this, &SearchWindow::searchAgain);
   }
@@ -190,8 +190,8 @@ QString SearchWindow::sortText() const {
 
 DailyReport SearchWindow::report() const {
   DailyReport r;
-  r.fromDate = app::dateText(ui_->dtpFrom->date());
-  r.toDate = app::dateText(ui_->dtpTo->date());
+  r.fromDate = store::dateText(ui_->dtpFrom->date());
+  r.toDate = store::dateText(ui_->dtpTo->date());
   r.sortText = sortText();
   r.keyword = ui_->tbKeyword->text();
   r.totalsLine = ui_->tbResult->text();

@@ -110,7 +110,7 @@ bool SignaturePad::saveSignature() {
   if (form->signatureTicket() != ticket_ || form->signatureTradeDate() != tradeDate_) {
     app::showMessage(QStringLiteral("This signature was taken for ticket %1 of %2, but the ticket form "
                                     "shows another ticket now. The signature was not saved.")
-                         .arg(ticket_, app::dateText(tradeDate_)));
+                         .arg(ticket_, store::dateText(tradeDate_)));
     return false;
   }
   const QDate tradeDate = tradeDate_;

@@ -104,7 +104,7 @@ void TicketForm::resetBeforeLoad() {
   // A form reused for another ticket shows it exactly as a freshly opened form given
   // the same row would: no choice, signature, vendor number or enabled state of the
   // ticket shown before survives the load.
-  head_->dtpTo->setDate(app::today());
+  head_->dtpTo->setDate(store::today());
   for (QRadioButton *option : {payment_->optCharge, payment_->optCheck, payment_->optCash, payment_->optWH,
                                payment_->optTC, payment_->optStream, payment_->optTraffic, load_->optFull,
                                load_->optPartial, load_->optFloor, load_->optPalletized, damage_->optDYes,

@@ -108,7 +108,7 @@ void TicketForm::buildBands() {
     for (QWidget *w : frame->findChildren<QWidget *>())
       w->setFont(font());
   for (QDateEdit *picker : {head_->dtpTo, head_->dtpTradeDate})
-    picker->setDisplayFormat(app::shortDateFormat());
+    picker->setDisplayFormat(store::shortDateFormat());
   auto *amounts = new QRegularExpressionValidator(QRegularExpression(amountPattern()), this);
   for (QLineEdit *box : {payment_->tbBC, payment_->tbHC, payment_->tbCSL})
     box->setValidator(amounts);
@@ -195,11 +195,11 @@ void TicketForm::load() {
   if (app::MainWindow *main = app::MainWindow::instance())
     main->enableWorkingMenu();
   head_->tbUserID->setText(store::session().userId());
-  head_->dtpTo->setDate(app::today());
+  head_->dtpTo->setDate(store::today());
   if (currentTradeDate().isValid()) {
     head_->dtpTradeDate->setDate(currentTradeDate());
   } else {
-    head_->dtpTradeDate->setDate(app::today());
+    head_->dtpTradeDate->setDate(store::today());
     setCurrentTradeDate(head_->dtpTradeDate->date());
   }
   head_->tbTicket->setText(nextTicketForForm());
@@ -342,7 +342,7 @@ void TicketForm::copyTruckCompanyToInvoice(const QString &company) {
 }
 
 void TicketForm::stampTime(QLineEdit *box) {
-  box->setText(app::now().time().toString(QStringLiteral("HH:mm")));
+  box->setText(store::now().time().toString(QStringLiteral("HH:mm")));
 }
 
 bool TicketForm::eventFilter(QObject *watched, QEvent *event) {
@@ -446,8 +446,8 @@ void TicketForm::clearKeepingDoor() {
 }
 
 void TicketForm::frmClear() {
-  head_->dtpTo->setDate(app::today());
-  head_->dtpTradeDate->setDate(app::today());
+  head_->dtpTo->setDate(store::today());
+  head_->dtpTradeDate->setDate(store::today());
   head_->tbTicket->clear();
   payment_->tbInvoiceTO->clear();
   payment_->CbTruckCo->setEditText(QString());
