@@ -1,8 +1,8 @@
 // Reading tickets by trade date and keyword from a fixture database.
 #include "store/trade_search.h"
 
-#include "support/test_support.h"
 #include "search/trade_rows.h"
+#include "support/test_support.h"
 
 #include <QTest>
 

@@ -3,8 +3,8 @@
 #include "app/ui/logo.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_box.h"
-#include "app/version.h"
 #include "app/ui/windows.h"
+#include "app/version.h"
 
 #include <QFrame>
 #include <QKeyEvent>

@@ -3,9 +3,9 @@
 #include "app/ui/windows.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
 
