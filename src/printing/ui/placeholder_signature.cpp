@@ -1,6 +1,8 @@
 #include "printing/ui/placeholder_signature.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QPainter>
 
@@ -21,8 +23,27 @@ QImage drawnPlaceholderSignature() {
 }
 
 QImage placeholderSignature(const QString &appFolder) {
-  const QImage stored(QDir(appFolder).filePath(QString::fromLatin1(kPlaceholderFileName)));
-  return stored.isNull() ? drawnPlaceholderSignature() : stored;
+  // The form shows the placeholder at every load and clear, so the file is decoded
+  // once and read again only when it is another file or has changed on disk. Used
+  // from the windows' thread only.
+  struct Stored {
+    QString path;
+    QDateTime modified;
+    qint64 size = -1;
+    QImage image;
+  };
+  static Stored stored;
+  const QString path = QDir(appFolder).filePath(QString::fromLatin1(kPlaceholderFileName));
+  const QFileInfo file(path);
+  if (!file.isFile()) {
+    stored = Stored();
+  } else if (stored.path != path || stored.modified != file.lastModified() || stored.size != file.size()) {
+    stored = Stored{path, file.lastModified(), file.size(), QImage(path)};
+  }
+  if (!stored.image.isNull())
+    return stored.image;
+  static const QImage drawn = drawnPlaceholderSignature();
+  return drawn;
 }
 
 } // namespace printing
