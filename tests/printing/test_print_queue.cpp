@@ -5,11 +5,13 @@
 // PDF, so its text can. Every wait on the print system is bounded.
 #include "printing/receipt_layout.h"
 #include "printing/receipt_values.h"
+#include "printing/stroked_signature.h"
 #include "printing/ui/printer.h"
 #include "printing/ui/receipt.h"
 #include "printing/ui/receipt_copy.h"
 #include "search/daily_report.h"
 #include "search/ui/search_window.h"
+#include "store/day_folder.h"
 
 #include "app/ui/windows.h"
 #include "search/trade_rows.h"
@@ -204,19 +206,6 @@ tickets::TicketRecord ticket() {
   return t;
 }
 
-// A signature with a stroke, in the folder of the ticket's trade date.
-void writeSignature(const QString &appFolder, const tickets::TicketRecord &t) {
-  QImage image(370, 80, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setPen(QPen(Qt::black, 5));
-  painter.drawLine(20, 60, 340, 20);
-  painter.end();
-  const QString folder = QDir(appFolder).filePath(store::folderDateText(t.TradeDate));
-  QDir().mkpath(folder);
-  QVERIFY(image.save(QDir(folder).filePath(tickets::signatureFileName(t.Ticket)), "BMP"));
-}
-
 // The printable height of the default printer in twips, as the search window reads it.
 int defaultPrintableHeight() {
   QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
@@ -283,7 +272,7 @@ private slots:
     testing_support::TempAppFolder folder;
     folder.signIn(QStringLiteral("u1"));
     const tickets::TicketRecord t = ticket();
-    writeSignature(folder.path(), t);
+    QVERIFY(!writeStrokedSignature(store::signaturePath(folder.path(), t.TradeDate, t.Ticket)).isEmpty());
     useQueue(kFileQueue);
     QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), kFileQueue);
     QFile::remove(fileQueueOutput());
@@ -325,7 +314,7 @@ private slots:
     testing_support::TempAppFolder folder;
     folder.signIn(QStringLiteral("u1"));
     const tickets::TicketRecord t = ticket();
-    writeSignature(folder.path(), t);
+    QVERIFY(!writeStrokedSignature(store::signaturePath(folder.path(), t.TradeDate, t.Ticket)).isEmpty());
     QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), kPdfQueue);
     QDir out(printRoot() + QStringLiteral("/pdf"));
     for (const QString &old : out.entryList({QStringLiteral("*.pdf")}, QDir::Files))

@@ -2,6 +2,7 @@
 // the vendor numbers read for Tavrel DC, and the printer-error path.
 #include "printing/receipt_layout.h"
 #include "printing/receipt_values.h"
+#include "printing/stroked_signature.h"
 #include "printing/ui/placeholder_signature.h"
 #include "printing/ui/printer.h"
 #include "printing/ui/receipt.h"
@@ -81,17 +82,6 @@ tickets::TicketRecord ticket(const QString &number) {
   return t;
 }
 
-QString writeSignature(const QString &path) {
-  QImage image(370, 80, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setPen(QPen(Qt::black, 5));
-  painter.drawLine(20, 60, 340, 20);
-  painter.end();
-  QDir().mkpath(QFileInfo(path).path());
-  return image.save(path, "BMP") ? path : QString();
-}
-
 // Points to the page from twips: 20 twips are one point.
 constexpr double kPt = 1.0 / 20;
 
@@ -131,7 +121,7 @@ private slots:
   // signature's left part (1.4 cm left of the area) still lands on paper.
   void cmp10ReceiptReadsBackInOrderAndPlace() {
     QTemporaryDir dir;
-    const QString signature = writeSignature(dir.filePath(QStringLiteral("sign.BMP")));
+    const QString signature = writeStrokedSignature(dir.filePath(QStringLiteral("sign.BMP")));
     QVERIFY(!signature.isEmpty());
     printing::ReceiptFacts facts;
     facts.picturePath = signature;
@@ -215,11 +205,11 @@ private slots:
 
     const QString other =
         folder.file(store::folderDateText(t.TradeDate.addDays(1)) + QStringLiteral("/sign40500001.BMP"));
-    QVERIFY(!writeSignature(other).isEmpty());
+    QVERIFY(!writeStrokedSignature(other).isEmpty());
     QCOMPARE(printing::receiptPicturePath(folder.path(), t), QString());
 
     const QString own = folder.file(store::folderDateText(t.TradeDate) + QStringLiteral("/sign40500001.BMP"));
-    QVERIFY(!writeSignature(own).isEmpty());
+    QVERIFY(!writeStrokedSignature(own).isEmpty());
     QCOMPARE(QFileInfo(printing::receiptPicturePath(folder.path(), t)), QFileInfo(own));
   }
 
