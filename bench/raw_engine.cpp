@@ -150,10 +150,10 @@ void copyFile(const QString &from, const QString &to, bool flush) {
   }
   if (!inKernel) {
     ::lseek(in, 0, SEEK_SET);
-    ::ftruncate(out, 0);
+    ok = ::ftruncate(out, 0) == 0;
     ::lseek(out, 0, SEEK_SET);
     std::vector<char> block(1 << 20);
-    for (;;) {
+    while (ok) {
       const ssize_t n = ::read(in, block.data(), block.size());
       if (n <= 0) {
         ok = n == 0;

@@ -8,6 +8,10 @@ cd "$(dirname "$0")/.."
 packages=(g++ cmake ninja-build pkgconf xauth xvfb qt6-base-dev qt6-base-dev-tools libgl-dev
           libsqlcipher-dev libsodium-dev poppler-utils fonts-dejavu-core locales
           cups cups-client printer-driver-cups-pdf libcups2-dev libbenchmark-dev)
+# The package test builds the .deb and checks it as a distribution would.
+if [ "${1:-run}" = test ]; then
+  packages+=(dpkg-dev lintian desktop-file-utils appstream)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -41,7 +41,7 @@ Outcome newRegister(Attempt &a) {
   const QString newName = store::databaseFileNameFor(newId);
   if (!store::findFileName(s.appFolder(), newName).isEmpty())
     return Outcome::IdTaken;
-  const QString templatePath = s.pathOf(QString::fromLatin1(store::kTemplateFileName));
+  const QString templatePath = s.templatePath();
   if (!store::fileops::exists(templatePath))
     return Outcome::TemplateMissing;
   s.closeConnection();

@@ -130,6 +130,10 @@ bool createPrivate(const QString &path) {
 
 bool setOwnerOnly(const QString &path) { return ::chmod(QFile::encodeName(path).constData(), 0600) == 0; }
 
+bool setOwnerOnlyFolder(const QString &path) {
+  return ::chmod(QFile::encodeName(path).constData(), 0700) == 0;
+}
+
 namespace {
 // A lock of the open file itself (not of the process): two openings conflict even in
 // one process, closing another descriptor of the file leaves it alone, and turning a

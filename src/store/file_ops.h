@@ -28,6 +28,8 @@ bool createPrivate(const QString &path);
 // Takes a file that exists away from every other local user (owner read and write
 // only). It changes no byte of the file, so the test seam does not count it.
 bool setOwnerOnly(const QString &path);
+// The same for a folder: its owner may list, enter and write it, nobody else.
+bool setOwnerOnlyFolder(const QString &path);
 
 // An advisory lock on a lock file, made owner-only when missing. Never waits: the
 // descriptor that holds the lock until unlock, kLockConflict when another holder's lock

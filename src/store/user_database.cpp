@@ -58,10 +58,15 @@ Session &Session::instance() {
   return s;
 }
 
-void Session::setAppFolder(const QString &folder) {
+void Session::setFolders(const QString &appFolder, const QString &sharedFolder) {
   closeConnection();
   lock_.release();
-  appFolder_ = folder;
+  appFolder_ = appFolder;
+  sharedFolder_ = sharedFolder;
+}
+
+QString Session::templatePath() const {
+  return QDir(sharedFolder_).filePath(QString::fromLatin1(kTemplateFileName));
 }
 
 QString Session::pathOf(const QString &fileName) const { return QDir(appFolder_).filePath(fileName); }

@@ -58,9 +58,15 @@ class Session {
 public:
   static Session &instance();
 
-  // The folder that holds the program, its template and every user database.
+  // The folder of every user database, backup and day folder: the program's own
+  // folder for a portable copy, the user's data folder for an installed program.
   QString appFolder() const { return appFolder_; }
-  void setAppFolder(const QString &folder);
+  // The folder the template and the placeholder picture are read from.
+  QString sharedFolder() const { return sharedFolder_; }
+  // One folder for everything, as a portable copy has it.
+  void setAppFolder(const QString &folder) { setFolders(folder, folder); }
+  void setFolders(const QString &appFolder, const QString &sharedFolder);
+  QString templatePath() const;
 
   QString databaseFileName() const { return dbFileName_; }
   QString userId() const { return userId_; }
@@ -100,6 +106,7 @@ public:
 
 private:
   QString appFolder_;
+  QString sharedFolder_;
   QString dbFileName_;
   QString userId_;
   std::unique_ptr<Database> db_;

@@ -5,7 +5,9 @@
 #include "app/ui/message_box.h"
 #include "app/ui/windows.h"
 #include "app/version.h"
+#include "store/user_database.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -53,6 +55,17 @@ AboutWindow::AboutWindow(QWidget *parent) : QWidget(parent) {
       QStringLiteral("Version %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision), this);
   versionLine->setObjectName(QStringLiteral("lblVersion"));
   versionLine->setGeometry(100, 56, 260, 20);
+
+  // Where this copy keeps the users' databases, backups and day folders: beside the
+  // program for a portable copy, the user's data folder for an installed one.
+  const QString folder = QDir::toNativeSeparators(store::session().appFolder());
+  auto *folderLine = new QLabel(this);
+  folderLine->setObjectName(QStringLiteral("lblFolder"));
+  folderLine->setGeometry(16, 88, 350, 36);
+  folderLine->setText(QStringLiteral("Files are kept in:\n") +
+                      folderLine->fontMetrics().elidedText(folder, Qt::ElideMiddle, folderLine->width()));
+  folderLine->setToolTip(folder);
+  folderLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   auto *line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);

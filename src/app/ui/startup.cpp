@@ -1,10 +1,14 @@
 #include "app/ui/startup.h"
 
 #include "app/ui/main_window.h"
+#include "app/ui/message_box.h"
 #include "app/version.h"
+#include "store/program_folders.h"
 #include "store/user_database.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 
 #include <malloc.h>
 
@@ -16,12 +20,31 @@ void tuneMemory() {
   mallopt(M_MXFAST, 0);
 }
 
+bool settleFolders(const QString &programFolder) {
+  // An installed program's template and placeholder sit in its shared data folder,
+  // found from the program's own place, so an unpacked copy finds its own.
+  const QString installedShared = QDir(programFolder).filePath(QStringLiteral(VARNEL_SHARED_FROM_PROGRAM));
+  const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  const store::ProgramFolders folders = store::chooseFolders(programFolder, installedShared, userData);
+  if (!folders.portable && !store::prepareDataFolder(folders.appFolder)) {
+    showMessage(QStringLiteral("The folder for your databases, \"%1\", cannot be created or written, so "
+                               "Varnel cannot start. Please make sure you can write to it, then start "
+                               "Varnel again.")
+                    .arg(QDir::toNativeSeparators(folders.appFolder)),
+                Buttons::Ok, QString(), Icon::Critical);
+    return false;
+  }
+  store::session().setFolders(folders.appFolder, folders.sharedFolder);
+  return true;
+}
+
 int run(QApplication &application) {
   tuneMemory();
   QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
   QApplication::setApplicationVersion(
       QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
-  store::session().setAppFolder(QCoreApplication::applicationDirPath());
+  if (!settleFolders(QCoreApplication::applicationDirPath()))
+    return 1;
   // Half-made copies of a registration or change of ID that was cut off last time.
   store::RemoveCopyLeftovers(store::session().appFolder());
   MainWindow window;

@@ -22,7 +22,7 @@ QImage drawnPlaceholderSignature() {
   return image;
 }
 
-QImage placeholderSignature(const QString &appFolder) {
+QImage placeholderSignature(const QString &sharedFolder) {
   // The form shows the placeholder at every load and clear, so the file is decoded
   // once and read again only when it is another file or has changed on disk. Used
   // from the windows' thread only.
@@ -33,7 +33,7 @@ QImage placeholderSignature(const QString &appFolder) {
     QImage image;
   };
   static Stored stored;
-  const QString path = QDir(appFolder).filePath(QString::fromLatin1(kPlaceholderFileName));
+  const QString path = QDir(sharedFolder).filePath(QString::fromLatin1(kPlaceholderFileName));
   const QFileInfo file(path);
   if (!file.isFile()) {
     stored = Stored();

@@ -7,15 +7,15 @@
 
 namespace printing {
 
-// The file beside the program that holds the placeholder, drawn at build time.
+// The file of the shared folder that holds the placeholder, drawn at build time.
 inline constexpr char kPlaceholderFileName[] = "signature.jpg";
 
 // The word Signature in light grey serif italics on white, 370 x 80 pixels. The build
 // writes this drawing to the placeholder file; it stands in when that file is missing.
 QImage drawnPlaceholderSignature();
 
-// The application folder's placeholder file when it is there and reads as a picture,
+// The shared folder's placeholder file when it is there and reads as a picture,
 // else the drawn placeholder.
-QImage placeholderSignature(const QString &appFolder);
+QImage placeholderSignature(const QString &sharedFolder);
 
 } // namespace printing

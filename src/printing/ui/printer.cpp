@@ -51,7 +51,7 @@ bool loadPictures(const PrintSteps &steps, std::map<QString, QImage> &pictures) 
     if (step.kind != PrintStep::Kind::Picture || pictures.count(step.text))
       continue;
     QImage image =
-        step.text.isEmpty() ? placeholderSignature(store::session().appFolder()) : QImage(step.text);
+        step.text.isEmpty() ? placeholderSignature(store::session().sharedFolder()) : QImage(step.text);
     if (image.isNull())
       return false;
     pictures[step.text] = image;

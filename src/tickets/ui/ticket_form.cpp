@@ -486,7 +486,7 @@ void TicketForm::frmClear() {
 }
 
 void TicketForm::showPlaceholderSignature() {
-  const QImage placeholder = printing::placeholderSignature(store::session().appFolder());
+  const QImage placeholder = printing::placeholderSignature(store::session().sharedFolder());
   damage_->Picture2->setPixmap(
       QPixmap::fromImage(placeholder).scaled(damage_->Picture2->size(), Qt::KeepAspectRatio));
 }
