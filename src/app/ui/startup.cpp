@@ -1,5 +1,6 @@
 #include "app/ui/startup.h"
 
+#include "app/ui/logo.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_box.h"
 #include "app/version.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QStandardPaths>
 
 #include <malloc.h>
@@ -43,6 +45,13 @@ int run(QApplication &application) {
   QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
   QApplication::setApplicationVersion(
       QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+  // The logo in title bars and task switchers; the desktop entry ties the running
+  // program to its menu entry.
+  QIcon icon;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256})
+    icon.addPixmap(productLogo(size));
+  QApplication::setWindowIcon(icon);
+  QGuiApplication::setDesktopFileName(QStringLiteral(VARNEL_APP_ID));
   if (!settleFolders(QCoreApplication::applicationDirPath()))
     return 1;
   // Half-made copies of a registration or change of ID that was cut off last time.
