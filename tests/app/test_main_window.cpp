@@ -100,10 +100,6 @@ private slots:
     for (QLabel *l : about->findChildren<QLabel *>())
       texts << l->text();
     QVERIFY(texts.contains(QStringLiteral("Version 1.0.0")));
-    // The folder in use, whole in the tip however long it is.
-    auto *kept = about->findChild<QLabel *>(QStringLiteral("lblFolder"));
-    QCOMPARE(kept->toolTip(), folder.path());
-    QVERIFY(kept->text().startsWith(QStringLiteral("Files are kept in:\n")));
     app::openAbout();
     QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
 

@@ -1,14 +1,17 @@
 // Which folder the program works in: its own for a portable copy, the user's data
 // folder for an installed program, made on first start for its owner alone; and the
 // refusal to start without a folder that can be written.
+#include "app/ui/main_window.h"
 #include "app/ui/startup.h"
 #include "store/program_folders.h"
 #include "store/user_database.h"
 #include "support/test_support.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,6 +89,18 @@ private slots:
                                                                          QFile::ExeOwner | QFile::ReadUser |
                                                                          QFile::WriteUser | QFile::ExeUser);
     QCOMPARE(messages.texts(), QStringList());
+
+    // About names the folder, whole in its tip however long it is.
+    {
+      app::MainWindow main;
+      main.show();
+      main.menuAction(QStringLiteral("About"))->trigger();
+      auto *about = main.findChild<QWidget *>(QStringLiteral("frmAbout"));
+      QVERIFY(about);
+      auto *kept = about->findChild<QLabel *>(QStringLiteral("lblFolder"));
+      QCOMPARE(kept->toolTip(), machine.dataFolder());
+      QVERIFY(kept->text().startsWith(QStringLiteral("Files are kept in:\n")));
+    }
 
     // A second start finds it as it was left.
     touch(QDir(machine.dataFolder()).filePath(QStringLiteral("Trade-bob.mdb")));
