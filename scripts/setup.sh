@@ -10,7 +10,7 @@ packages=(g++ cmake ninja-build pkgconf xauth xvfb qt6-base-dev qt6-base-dev-too
           cups cups-client printer-driver-cups-pdf libcups2-dev libbenchmark-dev)
 # The package test builds the .deb and checks it as a distribution would.
 if [ "${1:-run}" = test ]; then
-  packages+=(dpkg-dev lintian desktop-file-utils appstream)
+  packages+=(dpkg-dev file lintian desktop-file-utils appstream)
 fi
 missing=()
 for p in "${packages[@]}"; do
