@@ -2,7 +2,16 @@
 
 #include "app/amount.h"
 
+#include <QStringList>
+
 namespace search {
+
+namespace {
+
+// Between the parts of the totals line.
+const QString kGap = QStringLiteral("        ");
+
+} // namespace
 
 PaymentClass classify(int paymentType, int charge) {
   switch (paymentType) {
@@ -60,9 +69,15 @@ QString SearchTotals::line() const {
     return QString::fromLatin1(label) + QStringLiteral(" :$") + app::amountText(t.sum) + QLatin1Char('/') +
            QString::number(t.count);
   };
-  const QString gap = QStringLiteral("        ");
-  return part("Charge", charge) + gap + part("Check", check) + gap + part("Cash", cash) + gap +
-         part("Managed", managed) + gap + part("Total", total);
+  return part("Charge", charge) + kGap + part("Check", check) + kGap + part("Cash", cash) + kGap +
+         part("Managed", managed) + kGap + part("Total", total);
+}
+
+QString unbrokenParts(const QString &line) {
+  QStringList parts = line.split(kGap);
+  for (QString &part : parts)
+    part.replace(QLatin1Char(' '), QChar::Nbsp);
+  return parts.join(kGap);
 }
 
 } // namespace search

@@ -39,4 +39,9 @@ struct SearchTotals {
   QString line() const;
 };
 
+// The totals line as the window shows it: the same characters, except that the spaces
+// within each part do not break (no-break spaces), so a line too long for the window
+// wraps only in the gaps between its parts.
+QString unbrokenParts(const QString &line);
+
 } // namespace search

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -279,7 +280,10 @@ private:
   search::SearchWindow *window() const { return search::openSearchWindow(); }
   app::Grid *grid() const { return window()->findChild<app::Grid *>("Spr1"); }
   QDateEdit *picker(const char *name) const { return window()->findChild<QDateEdit *>(name); }
-  QString result() const { return window()->findChild<QLineEdit *>("tbResult")->text(); }
+  // The totals line as shown, its no-break spaces read as the spaces they show.
+  QString result() const {
+    return window()->findChild<QLabel *>("tbResult")->text().replace(QChar::Nbsp, QLatin1Char(' '));
+  }
   static QString dateText(const QDate &d) { return store::dateText(d); }
   QList<QStringList> gridRows() const {
     QList<QStringList> rows;
