@@ -18,16 +18,17 @@ char32_t foldedAt(const char16_t *units, qsizetype i) {
   return QChar::toCaseFolded(char32_t(unit));
 }
 
-// Each symbol from 1 to 254 is one byte of that value: every folded ASCII character but
-// NUL, the common case, takes the quick way. Any other symbol is 255 and then the symbol
-// in three bytes of seven bits each plus one, high first: it sorts after every one-byte
-// symbol, among others by value, and no byte of a key is 0. A key ends where its bytes
-// end, so a text that begins another sorts first, as in QString's compare.
+// A symbol below 254 is one byte, the symbol plus one: every folded ASCII character, the
+// common case, takes the quick way. Any other symbol is 255 and then the symbol in three
+// bytes of seven bits each plus one, high first: it sorts after every one-byte symbol,
+// among others by value. No byte of a key is 0, and a key ends where its bytes end, so
+// a text that begins another sorts first, as in QString's compare.
+constexpr char32_t kOneByte = 254;
 constexpr uchar kEscape = 0xFF;
 
 uchar *writeSymbol(uchar *out, char32_t symbol) {
-  if (symbol >= 1 && symbol < kEscape) {
-    *out++ = uchar(symbol);
+  if (symbol < kOneByte) {
+    *out++ = uchar(symbol + 1);
     return out;
   }
   *out++ = kEscape;
@@ -40,15 +41,15 @@ uchar *writeSymbol(uchar *out, char32_t symbol) {
 uchar *writeKey(uchar *out, QStringView text, bool ignoreCase) {
   const char16_t *const units = text.utf16();
   const qsizetype size = text.size();
-  // The quick way, for a text of ASCII characters only, the common case: one loop
-  // without branches, which the compiler turns into vector code. Anything else is
-  // written again the long way.
+  // The quick way, for a text of ASCII characters only: one loop without branches,
+  // which the compiler turns into vector code. Anything else is written again the long
+  // way.
   const char16_t toLower = ignoreCase ? u'a' - u'A' : 0;
   char16_t outside = 0;
   for (qsizetype i = 0; i < size; ++i) {
     const char16_t unit = units[i];
-    outside |= char16_t(unit - 1) >= 0x7F;
-    out[i] = uchar(unit + (char16_t(unit - u'A') < 26 ? toLower : 0));
+    outside |= unit >= 0x80;
+    out[i] = uchar(unit + 1 + (char16_t(unit - u'A') < 26 ? toLower : 0));
   }
   if (!outside)
     return out + size;
