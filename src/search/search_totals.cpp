@@ -2,8 +2,6 @@
 
 #include "app/amount.h"
 
-#include <QStringList>
-
 namespace search {
 
 namespace {
@@ -73,11 +71,15 @@ QString SearchTotals::line() const {
          part("Managed", managed) + kGap + part("Total", total);
 }
 
-QString unbrokenParts(const QString &line) {
-  QStringList parts = line.split(kGap);
-  for (QString &part : parts)
-    part.replace(QLatin1Char(' '), QChar::Nbsp);
-  return parts.join(kGap);
+QStringList wrappedTotals(const QString &line, int room, const std::function<int(const QString &)> &width) {
+  QStringList lines;
+  for (const QString &part : line.split(kGap)) {
+    if (!lines.isEmpty() && width(lines.last() + kGap + part) <= room)
+      lines.last() += kGap + part;
+    else
+      lines << part;
+  }
+  return lines;
 }
 
 } // namespace search

@@ -4,7 +4,9 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace search {
@@ -39,9 +41,10 @@ struct SearchTotals {
   QString line() const;
 };
 
-// The totals line as the window shows it: the same characters, except that the spaces
-// within each part do not break (no-break spaces), so a line too long for the window
-// wraps only in the gaps between its parts.
-QString unbrokenParts(const QString &line);
+// The totals line laid out for a room `room` wide, as `width` measures text: as many
+// parts on each line as fit, broken only in the gaps between parts, so that the lines
+// joined again with those gaps are the line itself. A part wider than the room has a
+// line of its own.
+QStringList wrappedTotals(const QString &line, int room, const std::function<int(const QString &)> &width);
 
 } // namespace search

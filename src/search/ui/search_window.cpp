@@ -69,6 +69,8 @@ SearchWindow::SearchWindow(QWidget *parent) : QWidget(parent), ui_(std::make_uni
   QPalette resultColours = ui_->tbResult->palette();
   resultColours.setColor(QPalette::WindowText, Qt::red);
   ui_->tbResult->setPalette(resultColours);
+  // The line takes the window's width and no more: its lines are made to fit it.
+  ui_->tbResult->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   app::Grid *grid = ui_->Spr1;
   grid->setHeadings({QStringLiteral("Date"), QStringLiteral("Ticket No."), QStringLiteral("P.O. No."),
@@ -125,12 +127,27 @@ void SearchWindow::LoadList() {
   listing_ = listed.take();
   order_ = listedOrder(listing_);
   fillGrid();
+  totalsLine_ = totals.line();
+  showTotals();
+}
+
+void SearchWindow::showTotals() {
   // A year's totals are wider than the window: the line keeps its size and wraps,
   // between its parts only.
-  if (const QString line = totals.line(); line != totalsLine_) {
-    totalsLine_ = line;
-    ui_->tbResult->setText(unbrokenParts(line));
-  }
+  QLabel *label = ui_->tbResult;
+  const int room = label->contentsRect().width();
+  if (room == shownRoom_ && totalsLine_ == shownLine_)
+    return;
+  shownRoom_ = room;
+  shownLine_ = totalsLine_;
+  const QFontMetrics metrics(label->font());
+  const auto width = [&metrics](const QString &text) { return metrics.horizontalAdvance(text); };
+  label->setText(wrappedTotals(totalsLine_, room, width).join(QLatin1Char('\n')));
+}
+
+void SearchWindow::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  showTotals();
 }
 
 void SearchWindow::fillGrid() {

@@ -36,7 +36,11 @@ public:
   // What the daily report prints now: the list as shown, the current criteria.
   DailyReport report() const;
 
+protected:
+  void resizeEvent(QResizeEvent *event) override;
+
 private:
+  void showTotals();
   void onCellClicked(int col, int row);
   void onSortChosen(const QString &choice);
   void searchAgain();
@@ -48,6 +52,10 @@ private:
   Listing listing_;        // in the order the search found the tickets
   std::vector<int> order_; // the listed rows in the order the grid shows them
   QString totalsLine_;     // as the last search made it; the report prints it
+  // The line and room the shown lines were made for; measuring costs more than the
+  // rest of a short search.
+  QString shownLine_;
+  int shownRoom_ = -1;
 };
 
 // The window while it is open, else nullptr.
