@@ -1,5 +1,6 @@
 // Search by date: one day, one month and one year, with and without a keyword, the
-// grid filled; a re-sort of a full grid; and the grid fill of 9999 rows on its own.
+// grid filled; a re-sort of a full grid and of a year's list by each sort choice; and
+// the grid fill of 9999 rows on its own.
 #include "bench_context.h"
 #include "benchmarks.h"
 #include "figures_table.h"
@@ -12,6 +13,7 @@
 #include "store/trade_search.h"
 #include "store/user_database.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
@@ -145,11 +147,49 @@ void registerGridWork() {
   addFigure({"re-sort of a full grid (9999+ rows)", "op/re-sort of a full grid", "", Goal::None, 0});
 }
 
+// A year's list (about 94,000 tickets on the large database) re-sorted by each choice
+// of CbSort, as the user chooses it right after the search: every timed sort starts
+// from a freshly listed year in the order the search found it, and ends with the grid
+// repainted.
+void registerYearReSorts() {
+  const Range year = ranges().back();
+  search::SearchWindow *window = searchWindow();
+  auto *choices = window->findChild<QComboBox *>(QStringLiteral("CbSort"));
+  require(choices != nullptr && choices->count() == 3, "the three sort choices");
+  for (int i = 0; i < choices->count(); ++i) {
+    const QString choice = choices->itemText(i);
+    const std::string label = "re-sort one year by " + choice.toStdString();
+    add(
+        "op/" + label,
+        [year, i](benchmark::State &state) {
+          search::SearchWindow *window = searchWindow();
+          auto *choices = window->findChild<QComboBox *>(QStringLiteral("CbSort"));
+          setCriteria(window, year.from, year.to, QString());
+          timeEach(
+              state,
+              [window] {
+                window->InitList();
+                window->LoadList();
+                settleWindows();
+              },
+              [&] {
+                choices->setCurrentIndex(i);
+                emit choices->textActivated(choices->itemText(i));
+                settleWindows();
+              });
+          state.counters["rows"] = window->listedCount();
+        },
+        7, 5);
+    addFigure({label, "op/" + label, "", Goal::UnderMs, 50});
+  }
+}
+
 } // namespace
 
 void registerSearchBenchmarks() {
   registerRangeSearches();
   registerGridWork();
+  registerYearReSorts();
 }
 
 } // namespace bench

@@ -10,7 +10,7 @@ QStringView TextTable::cell(int row, int col) const {
   if (row < 0 || col < 0 || col >= columns_ || row >= rows())
     return {};
   const Span &span = cells_.at(qsizetype(row) * columns_ + col);
-  return QStringView(chars_).sliced(span.begin, span.size);
+  return QStringView(chars_.constData() + span.begin, span.size);
 }
 
 void TextTable::newRow() {
@@ -26,19 +26,29 @@ TextTable::Span *TextTable::nextCell() {
   return &cells_[cells_.size() - columns_ + nextCol_++];
 }
 
+QChar *TextTable::makeRoom(qsizetype characters) {
+  if (chars_.size() - used_ < characters)
+    chars_.resize(std::max(used_ + characters, std::max<qsizetype>(chars_.size() * 2, 256)));
+  return chars_.data();
+}
+
 void TextTable::addCell(QStringView text) {
   if (Span *span = nextCell()) {
-    span->begin = chars_.size();
-    chars_.append(text);
+    QChar *block = makeRoom(text.size());
+    span->begin = used_;
+    std::copy(text.begin(), text.end(), block + used_);
+    used_ += text.size();
     span->size = text.size();
   }
 }
 
 void TextTable::addCellUtf8(QByteArrayView utf8) {
   if (Span *span = nextCell()) {
-    span->begin = chars_.size();
-    appendUtf8(utf8, true);
-    span->size = chars_.size() - span->begin;
+    // No UTF-8 text makes more UTF-16 characters than it has bytes.
+    QChar *block = makeRoom(utf8.size());
+    span->begin = used_;
+    used_ = writeUtf8(block + used_, utf8, true) - block;
+    span->size = used_ - span->begin;
   }
 }
 
@@ -46,25 +56,27 @@ void TextTable::addCellUtf8Joined(QByteArrayView utf8, char bar, QStringView sep
   Span *span = nextCell();
   if (!span)
     return;
-  span->begin = chars_.size();
+  QChar *block = makeRoom(utf8.size() * std::max<qsizetype>(separator.size(), 1));
+  span->begin = used_;
+  QChar *out = block + used_;
   // No character of more than one byte contains the bar's byte, so each piece between
   // bars converts as it would within the whole text.
+  const char *bytes = utf8.data();
   for (qsizetype from = 0;;) {
-    const qsizetype at = utf8.indexOf(bar, from);
-    appendUtf8(utf8.sliced(from, (at < 0 ? utf8.size() : at) - from), from == 0);
-    if (at < 0)
+    qsizetype at = from;
+    while (at < utf8.size() && bytes[at] != bar)
+      ++at;
+    out = writeUtf8(out, utf8.sliced(from, at - from), from == 0);
+    if (at == utf8.size())
       break;
-    chars_.append(separator);
+    out = std::copy(separator.begin(), separator.end(), out);
     from = at + 1;
   }
-  span->size = chars_.size() - span->begin;
+  used_ = out - block;
+  span->size = used_ - span->begin;
 }
 
-void TextTable::appendUtf8(QByteArrayView utf8, bool textStart) {
-  // No UTF-8 text makes more UTF-16 characters than it has bytes.
-  const qsizetype start = chars_.size();
-  chars_.resize(start + utf8.size());
-  QChar *out = chars_.data() + start;
+QChar *TextTable::writeUtf8(QChar *out, QByteArrayView utf8, bool textStart) {
   qsizetype i = 0;
   // Most stored text is plain ASCII, one character a byte.
   for (; i < utf8.size() && uchar(utf8[i]) < 0x80; ++i)
@@ -79,7 +91,7 @@ void TextTable::appendUtf8(QByteArrayView utf8, bool textStart) {
                                                           : QStringDecoder::Flag::Stateless);
     out = decoder.appendToBuffer(out, utf8.sliced(i));
   }
-  chars_.truncate(out - chars_.constData());
+  return out;
 }
 
 void TextTable::setCell(int row, int col, QStringView text) {
@@ -87,10 +99,12 @@ void TextTable::setCell(int row, int col, QStringView text) {
     return;
   if (row >= rows())
     resizeRows(row + 1);
+  QChar *block = makeRoom(text.size());
   Span &span = cells_[qsizetype(row) * columns_ + col];
   deadChars_ += span.size;
-  span.begin = chars_.size();
-  chars_.append(text);
+  span.begin = used_;
+  std::copy(text.begin(), text.end(), block + used_);
+  used_ += text.size();
   span.size = text.size();
   compactIfWasteful();
 }
@@ -126,23 +140,36 @@ void TextTable::reorderRows(const std::vector<int> &order) {
 
 void TextTable::clear() {
   chars_.clear();
+  used_ = 0;
   cells_.clear();
+  nextCol_ = 0;
+  deadChars_ = 0;
+}
+
+void TextTable::reuse() {
+  if (!chars_.isDetached())
+    chars_ = QString();
+  if (!cells_.isDetached())
+    cells_ = QList<Span>();
+  used_ = 0;
+  cells_.resize(0);
   nextCol_ = 0;
   deadChars_ = 0;
 }
 
 void TextTable::compactIfWasteful() {
   constexpr qsizetype kTolerated = 4096;
-  if (deadChars_ <= kTolerated || deadChars_ <= chars_.size() / 2)
+  if (deadChars_ <= kTolerated || deadChars_ <= used_ / 2)
     return;
   QString live;
-  live.reserve(chars_.size() - deadChars_);
+  live.reserve(used_ - deadChars_);
   for (Span &span : cells_) {
     const qsizetype begin = live.size();
-    live.append(QStringView(chars_).sliced(span.begin, span.size));
+    live.append(QStringView(chars_.constData() + span.begin, span.size));
     span.begin = begin;
   }
   chars_ = std::move(live);
+  used_ = chars_.size();
   deadChars_ = 0;
 }
 

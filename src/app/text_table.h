@@ -40,6 +40,9 @@ public:
   // Rows put in a new order: row i becomes the row that was `order[i]`.
   void reorderRows(const std::vector<int> &order);
   void clear();
+  // Empties the table but keeps its blocks, unless a copy shares them, for a next list
+  // of about the same length: it is then written without growing.
+  void reuse();
 
 private:
   struct Span {
@@ -48,14 +51,19 @@ private:
   };
   // The cell the next added text goes to, or nullptr when the row is full.
   Span *nextCell();
-  // Writes UTF-8 text at the end of the block; `textStart` when it begins a cell's text.
-  void appendUtf8(QByteArrayView utf8, bool textStart);
+  // The block with room for `characters` more after its used part; it grows by
+  // doubling, so a long list is written without a call per cell to resize it.
+  QChar *makeRoom(qsizetype characters);
+  // Writes UTF-8 text at `out`, which has room for one character a byte; `textStart`
+  // when it begins a cell's text. Returns the end of what was written.
+  static QChar *writeUtf8(QChar *out, QByteArrayView utf8, bool textStart);
   // Copies the live texts into a fresh block once rewritten cells have left more
   // dead characters behind than live ones.
   void compactIfWasteful();
 
   int columns_ = 0;
-  QString chars_;
+  QString chars_; // the texts in [0, used_); the rest is room to grow
+  qsizetype used_ = 0;
   QList<Span> cells_; // row by row
   int nextCol_ = 0;   // in the last row, while building
   qsizetype deadChars_ = 0;

@@ -1,5 +1,6 @@
 #include "search/search_list.h"
 
+#include "search/list_order.h"
 #include "store/date_text.h"
 
 #include <algorithm>
@@ -54,28 +55,16 @@ std::array<int, 4> sortKeys(int column) {
 void sortRows(Listing &listing, int column) {
   if (column < 1 || column > kListColumns)
     return;
-  const std::array<int, 4> keys = sortKeys(column);
-  const app::TextTable &cells = listing.cells;
-  const std::vector<QString> &dates = listing.tradeDates;
-  auto compareAt = [&](int a, int b, int col) {
-    if (col == DateColumn)
-      return QString::compare(dates[a], dates[b]);
-    return cells.cell(a, col - 1).compare(cells.cell(b, col - 1), Qt::CaseInsensitive);
-  };
-  std::vector<int> order(std::min(size_t(listing.rows()), dates.size()));
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    for (int col : keys)
-      if (const int cmp = compareAt(a, b, col); cmp != 0)
-        return cmp < 0;
-    return false;
-  });
+  const std::vector<int> order = sortedOrder(listing, column, listedOrder(listing));
   listing.cells.reorderRows(order);
   std::vector<QString> sortedDates;
   sortedDates.reserve(order.size());
   for (const int from : order)
-    sortedDates.push_back(dates[from]);
+    sortedDates.push_back(listing.tradeDates[from]);
   listing.tradeDates = std::move(sortedDates);
+  // The keys are in the former order of the rows: the next sort makes them again.
+  for (SortKeyColumn &keys : listing.keys)
+    keys.clear();
 }
 
 } // namespace search

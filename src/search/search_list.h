@@ -2,6 +2,7 @@
 // The rows of the search list as the grid shows them, and their re-sorting.
 
 #include "app/text_table.h"
+#include "search/sort_key.h"
 #include "store/trade_search.h"
 
 #include <QByteArray>
@@ -26,13 +27,27 @@ inline constexpr int kListRows = 9999;
 struct Listing {
   app::TextTable cells{kListColumns};
   std::vector<QString> tradeDates;
+  // Each column's sort keys (sort_key.h), made by the first sort of the list and kept
+  // for the next ones (list_order.h): the trade date's as stored, the others' ignoring
+  // letter case.
+  std::vector<SortKeyColumn> keys;
 
   int rows() const { return cells.rows(); }
+  // Empties the list but keeps its blocks (app::TextTable::reuse) for the next search.
+  void clear() {
+    cells.reuse();
+    tradeDates.clear();
+    for (SortKeyColumn &column : keys)
+      column.clear();
+  }
 };
 
-// Makes the listing ticket by ticket, in the order the search finds them.
+// Makes the listing ticket by ticket, in the order the search finds them; given a
+// former list, it writes into that list's blocks.
 class ListingBuilder {
 public:
+  ListingBuilder() = default;
+  explicit ListingBuilder(Listing former) : listing_(std::move(former)) { listing_.clear(); }
   void add(const store::TradeRowView &ticket);
   Listing take() { return std::exchange(listing_, Listing()); }
 

@@ -4,6 +4,13 @@
 
 namespace search {
 
+namespace {
+
+// Between the parts of the totals line.
+const QString kGap = QStringLiteral("        ");
+
+} // namespace
+
 PaymentClass classify(int paymentType, int charge) {
   switch (paymentType) {
   case 1:
@@ -60,9 +67,19 @@ QString SearchTotals::line() const {
     return QString::fromLatin1(label) + QStringLiteral(" :$") + app::amountText(t.sum) + QLatin1Char('/') +
            QString::number(t.count);
   };
-  const QString gap = QStringLiteral("        ");
-  return part("Charge", charge) + gap + part("Check", check) + gap + part("Cash", cash) + gap +
-         part("Managed", managed) + gap + part("Total", total);
+  return part("Charge", charge) + kGap + part("Check", check) + kGap + part("Cash", cash) + kGap +
+         part("Managed", managed) + kGap + part("Total", total);
+}
+
+QStringList wrappedTotals(const QString &line, int room, const std::function<int(const QString &)> &width) {
+  QStringList lines;
+  for (const QString &part : line.split(kGap)) {
+    if (!lines.isEmpty() && width(lines.last() + kGap + part) <= room)
+      lines.last() += kGap + part;
+    else
+      lines << part;
+  }
+  return lines;
 }
 
 } // namespace search

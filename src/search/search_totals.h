@@ -4,7 +4,9 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace search {
@@ -38,5 +40,11 @@ struct SearchTotals {
   // in the system's number format.
   QString line() const;
 };
+
+// The totals line laid out for a room `room` wide, as `width` measures text: as many
+// parts on each line as fit, broken only in the gaps between parts, so that the lines
+// joined again with those gaps are the line itself. A part wider than the room has a
+// line of its own.
+QStringList wrappedTotals(const QString &line, int room, const std::function<int(const QString &)> &width);
 
 } // namespace search

@@ -1,5 +1,5 @@
-// The grid keeps only the rows written, shares the table of texts it is given and
-// colours a column for every row, filled now or later.
+// The grid keeps only the rows written, shares the table of texts it is given, shows it
+// in another order when asked, and colours a column for every row, filled now or later.
 #include "app/ui/grid.h"
 
 #include <QTest>
@@ -82,6 +82,45 @@ private slots:
     grid.setText(1, 2, QStringLiteral("z"));
     QCOMPARE(table.text(0, 0), QStringLiteral("b"));
     QCOMPARE(table.text(1, 0), QStringLiteral("a"));
+  }
+
+  // A table shown through an order of its rows reads in that order, and the grid's own
+  // changes afterwards land on the rows as shown, never on the table it was given.
+  void rowsShownThroughAnOrder() {
+    app::Grid grid;
+    grid.setHeadings({"A", "B"});
+    grid.setMaxRows(5);
+    grid.setColumnTextColor(2, Qt::blue);
+    app::TextTable table(2);
+    for (const char16_t *first : {u"r0", u"r1", u"r2"}) {
+      table.newRow();
+      table.addCell(first);
+      table.addCell(u"x");
+    }
+    grid.setRowTexts(table, {2, 0, 1});
+    QCOMPARE(grid.text(1, 1), QStringLiteral("r2"));
+    QCOMPARE(grid.text(1, 3), QStringLiteral("r1"));
+    QCOMPARE(grid.model()->data(grid.model()->index(1, 0)).toString(), QStringLiteral("r0"));
+    QCOMPARE(grid.textColor(2, 1), QColor(Qt::blue));
+    // Another order of the same rows.
+    grid.setRowTexts(table, {1, 2, 0});
+    QCOMPARE(grid.text(1, 1), QStringLiteral("r1"));
+    QCOMPARE(grid.maxRows(), 5);
+
+    grid.setText(2, 1, QStringLiteral("y"));
+    QCOMPARE(grid.text(1, 1), QStringLiteral("r1"));
+    QCOMPARE(grid.text(2, 1), QStringLiteral("y"));
+    QCOMPARE(grid.text(1, 3), QStringLiteral("r0"));
+    QCOMPARE(table.text(1, 1), QStringLiteral("x"));
+    grid.sortBlock(1, 3, {{1, app::Grid::Order::Descending}});
+    QCOMPARE(grid.text(1, 1), QStringLiteral("r2"));
+    QCOMPARE(grid.text(2, 3), QStringLiteral("x"));
+    QCOMPARE(grid.text(2, 2), QStringLiteral("y"));
+
+    // An order of another length than the rows shows them as they are.
+    grid.setRowTexts(table, {0, 1});
+    QCOMPARE(grid.text(1, 1), QStringLiteral("r0"));
+    QCOMPARE(grid.text(1, 3), QStringLiteral("r2"));
   }
 };
 

@@ -1,6 +1,6 @@
 // The table of texts a long list is built in: stored text converts as the database's
 // own reading would, cells rewritten or rows reordered keep every other text, and a
-// copy is not changed by changes to the original.
+// copy is not changed by changes to the original, nor by its reuse.
 #include "app/text_table.h"
 
 #include <QTest>
@@ -75,6 +75,37 @@ private slots:
     QCOMPARE(before.rows(), 3);
     QCOMPARE(before.text(0, 1), QStringLiteral("b1"));
     QCOMPARE(before.text(2, 2), QStringLiteral("c3"));
+  }
+
+  // An emptied table is written again in its own blocks; a copy made before still
+  // holds its rows.
+  void reusedTableLeavesCopiesAlone() {
+    app::TextTable table(2);
+    for (int row = 0; row < 300; ++row) {
+      table.newRow();
+      table.addCellUtf8(QByteArray::number(row));
+      table.addCellUtf8Joined("A1|B2", '|', u", ");
+    }
+    const app::TextTable shown = table;
+    table.reuse();
+    QCOMPARE(table.rows(), 0);
+    table.newRow();
+    table.addCell(u"new");
+    QCOMPARE(table.rows(), 1);
+    QCOMPARE(table.text(0, 0), QStringLiteral("new"));
+    QCOMPARE(table.text(0, 1), QString());
+    QCOMPARE(shown.rows(), 300);
+    QCOMPARE(shown.text(0, 0), QStringLiteral("0"));
+    QCOMPARE(shown.text(299, 1), QStringLiteral("A1, B2"));
+
+    // With no copy left, the next list goes into the same blocks.
+    table.reuse();
+    for (int row = 0; row < 300; ++row) {
+      table.newRow();
+      table.addCell(QString::number(-row));
+    }
+    QCOMPARE(table.text(299, 0), QStringLiteral("-299"));
+    QCOMPARE(shown.text(299, 0), QStringLiteral("299"));
   }
 
   void rewritingCellsKeepsTheOthers() {

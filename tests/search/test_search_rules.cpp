@@ -120,6 +120,26 @@ private slots:
                              "Managed :$75.50/1        Total :$1,375.74/6"));
   }
 
+  // The totals line too wide for its room breaks only between its parts, and its lines
+  // joined again are the line. Text here is as wide as it has characters.
+  void wrappedTotals_data() {
+    QTest::addColumn<int>("room");
+    QTest::addColumn<QStringList>("lines");
+    const QString charge = QStringLiteral("Charge :$1/1"), check = QStringLiteral("Check :$22/2"),
+                  cash = QStringLiteral("Cash :$333/3"), gap = QStringLiteral("        ");
+    QTest::newRow("room to spare") << 100 << QStringList{charge + gap + check + gap + cash};
+    QTest::newRow("exactly the line") << 52 << QStringList{charge + gap + check + gap + cash};
+    QTest::newRow("one part over") << 51 << QStringList{charge + gap + check, cash};
+    QTest::newRow("a part a line") << 31 << QStringList{charge, check, cash};
+    QTest::newRow("narrower than a part") << 5 << QStringList{charge, check, cash};
+  }
+  void wrappedTotals() {
+    QFETCH(int, room);
+    QFETCH(QStringList, lines);
+    const QString line = lines.join(QStringLiteral("        "));
+    QCOMPARE(search::wrappedTotals(line, room, [](const QString &text) { return int(text.size()); }), lines);
+  }
+
   void listedCells() {
     const search::Listing listing =
         listingOf({{"2026-03-10", "40500001", "A1|B2||C3", "Rollo Freight", "Ann's Farm|Bay Foods"},

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -153,6 +154,62 @@ private slots:
     QCOMPARE(sort->currentText(), QStringLiteral("Vendor"));
   }
 
+  // The grid shows the sorted list through an order of its rows: a click opens the
+  // ticket of the row clicked as it is shown now.
+  void clickAfterASortOpensTheTicketShown() {
+    app::openSearch();
+    picker("dtpFrom")->setDate(kToday.addDays(-1));
+    auto *sort = window()->findChild<QComboBox *>("CbSort");
+    sort->setFocus();
+    for (int i = 0; i < 3; ++i)
+      QTest::keyClick(sort, Qt::Key_Down); // Vendor
+    QCOMPARE(gridTickets(), QStringList({"40500001", "40500007", "40500003"}));
+    clickCell(4, 3);
+    clickCell(1, 1);
+    QCOMPARE(opened_, QStringList({"40500003", "40500001"}));
+  }
+
+  // A year's totals are wider than the window: the line keeps the window's bold size and
+  // its text, and wraps between its parts rather than shrink or cut.
+  void wideTotalsWrapAtTheirSize() {
+    {
+      store::Transaction tx(store::session().db());
+      for (int i = 0; i < 400; ++i)
+        for (const auto &[payment, charge] : {std::pair{1, 2}, {2, 0}, {3, 0}, {1, 1}})
+          insert(Row{kToday,
+                     QStringLiteral("Y%1-%2").arg(i).arg(payment * 10 + charge),
+                     {},
+                     {},
+                     {},
+                     payment,
+                     charge,
+                     QStringLiteral("987654.32")});
+      tx.commit();
+    }
+    app::openSearch();
+    const auto *line = window()->findChild<QLabel *>("tbResult");
+    const QString text = result();
+    QCOMPARE(text, inSystemNumbers("Charge :$395,061,728.00/400        Check :$395,061,728.00/400        "
+                                   "Cash :$395,062,928.50/401        Managed :$395,061,878.00/401        "
+                                   "Total :$1,580,248,262.50/1602"));
+    QCOMPARE(window()->report().totalsLine, text);
+    QFont bold = window()->font();
+    bold.setBold(true);
+    QCOMPARE(line->font(), bold);
+    // Too long for one line at that size, it takes more, each within the window.
+    const QFontMetrics metrics(bold);
+    QVERIFY(metrics.horizontalAdvance(text) > line->width());
+    const QStringList lines = line->text().split(QLatin1Char('\n'));
+    QVERIFY(lines.size() >= 2);
+    for (const QString &shown : lines)
+      QVERIFY2(metrics.horizontalAdvance(shown) <= line->contentsRect().width(), qPrintable(shown));
+    QVERIFY(line->height() >= lines.size() * metrics.lineSpacing());
+
+    // A wider window takes the whole line again.
+    app::childFrame(window())->resize(metrics.horizontalAdvance(text) + 100, 507);
+    QCOMPARE(line->text(), text);
+  }
+
   void clickOnAListedRowOpensItsTicket_data() {
     QTest::addColumn<int>("col");
     for (int col = 1; col <= 5; ++col)
@@ -279,7 +336,13 @@ private:
   search::SearchWindow *window() const { return search::openSearchWindow(); }
   app::Grid *grid() const { return window()->findChild<app::Grid *>("Spr1"); }
   QDateEdit *picker(const char *name) const { return window()->findChild<QDateEdit *>(name); }
-  QString result() const { return window()->findChild<QLineEdit *>("tbResult")->text(); }
+  // The totals line as shown, each break read as the gap between parts it stands for.
+  QString result() const {
+    return window()
+        ->findChild<QLabel *>("tbResult")
+        ->text()
+        .replace(QLatin1Char('\n'), QStringLiteral("        "));
+  }
   static QString dateText(const QDate &d) { return store::dateText(d); }
   QList<QStringList> gridRows() const {
     QList<QStringList> rows;

@@ -11,7 +11,8 @@ namespace app {
 
 // Only rows up to the last one written are stored: 9999 empty rows cost nothing but
 // their count. The texts are one table, so a long list is filled by sharing the table
-// it was built in.
+// it was built in, and shown in another order through a list of its rows, without
+// moving a text.
 class GridModel : public QAbstractTableModel {
 public:
   QStringList headings;
@@ -19,6 +20,7 @@ public:
   std::vector<QColor> columnColors; // a column's colour where a cell has none
   int rowCount_ = 0;
   TextTable texts;            // rows 0 .. texts.rows()-1 of rowCount_; the rest are empty
+  std::vector<int> order;     // row r shows texts row order[r]; empty: row r shows row r
   std::vector<QColor> colors; // cells' own colours, row by row; empty until one is set
 
   int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : rowCount_; }
@@ -26,6 +28,14 @@ public:
     return parent.isValid() ? 0 : int(headings.size());
   }
   int cols() const { return int(headings.size()); }
+  int textRow(int r) const { return r >= 0 && r < int(order.size()) ? order[r] : r; }
+  QStringView cell(int r, int c) const { return texts.cell(textRow(r), c); }
+  // Puts the texts in the order they are shown in, before they are written to.
+  void settleOrder() {
+    if (!order.empty())
+      texts.reorderRows(order);
+    order.clear();
+  }
 
   QColor colorAt(int r, int c) const {
     if (r < 0 || r >= rowCount_ || c < 0 || c >= cols())
@@ -43,13 +53,18 @@ public:
   }
   void setRowCount(int count) {
     rowCount_ = count;
-    if (texts.rows() > count)
+    if (count == 0)
+      order.clear();
+    if (texts.rows() > count) {
+      settleOrder();
       texts.resizeRows(count);
+    }
     if (colors.size() > size_t(count) * cols())
       colors.resize(size_t(count) * cols());
   }
   // The texts and colours laid out for a new number of columns.
   void setColumnCount(int count) {
+    settleOrder();
     TextTable relaid(count);
     for (int r = 0; r < texts.rows(); ++r) {
       relaid.newRow();
@@ -75,11 +90,11 @@ public:
     const int c = index.column();
     if (isCheck(c)) {
       if (role == Qt::CheckStateRole)
-        return texts.cell(r, c) == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;
+        return cell(r, c) == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;
       return {};
     }
     if (role == Qt::DisplayRole) {
-      const QStringView text = texts.cell(r, c);
+      const QStringView text = cell(r, c);
       return text.isEmpty() ? QVariant() : QVariant(text.toString());
     }
     if (role == Qt::ForegroundRole) {
@@ -91,6 +106,7 @@ public:
   bool setData(const QModelIndex &index, const QVariant &value, int role) override {
     if (role != Qt::CheckStateRole || !isCheck(index.column()))
       return false;
+    settleOrder();
     texts.setCell(index.row(), index.column(), value.toInt() == Qt::Checked ? u"1" : u"0");
     emit dataChanged(index, index);
     return true;
@@ -160,11 +176,12 @@ void Grid::clearRows(int rows) {
   });
 }
 
-QString Grid::text(int col, int row) const { return model_->texts.text(row - 1, col - 1); }
+QString Grid::text(int col, int row) const { return model_->cell(row - 1, col - 1).toString(); }
 
 void Grid::setText(int col, int row, const QString &text) {
   if (row < 1 || row > maxRows() || col < 1 || col > maxCols())
     return;
+  model_->settleOrder();
   model_->texts.setCell(row - 1, col - 1, text);
   model_->changed(row - 1, col - 1);
 }
@@ -205,23 +222,39 @@ void Grid::setCheckValue(int col, int row, int value) {
   setText(col, row, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void Grid::setRowTexts(const TextTable &rows) {
-  model_->resetWith([&] {
-    GridModel &m = *model_;
+void Grid::setRowTexts(const TextTable &rows) { setRowTexts(rows, {}); }
+
+void Grid::setRowTexts(const TextTable &rows, std::vector<int> order) {
+  if (!order.empty() && int(order.size()) != rows.rows())
+    order.clear();
+  GridModel &m = *model_;
+  const bool shared = rows.columns() == m.cols() && m.texts.rows() <= rows.rows();
+  auto fill = [&] {
     m.rowCount_ = std::max(m.rowCount_, rows.rows());
-    if (rows.columns() == m.cols() && m.texts.rows() <= rows.rows()) {
+    if (shared) {
       m.texts = rows;
+      m.order = std::move(order);
     } else {
+      m.settleOrder();
       if (m.texts.rows() < rows.rows())
         m.texts.resizeRows(rows.rows());
       for (int r = 0; r < rows.rows(); ++r)
         for (int c = 0; c < m.cols(); ++c)
-          m.texts.setCell(r, c, rows.cell(r, c));
+          m.texts.setCell(r, c, rows.cell(order.empty() ? r : order[r], c));
     }
     // The filled rows' own colours go.
     const size_t filled = std::min(m.colors.size(), size_t(rows.rows()) * m.cols());
     std::fill(m.colors.begin(), m.colors.begin() + filled, QColor());
-  });
+  };
+  // The same rows again in another order change no row or column: the view repaints
+  // what it shows rather than laying out every row anew.
+  if (shared && rows.rows() == m.texts.rows() && rows.rows() > 0) {
+    fill();
+    clearSelection();
+    emit m.dataChanged(m.index(0, 0), m.index(rows.rows() - 1, m.cols() - 1));
+  } else {
+    m.resetWith(fill);
+  }
 }
 
 void Grid::setRowTexts(const std::vector<QStringList> &rows) {
@@ -249,6 +282,7 @@ void Grid::sortBlock(int row1, int row2, const std::vector<SortKey> &keys) {
   model_->resetWith([&] {
     GridModel &m = *model_;
     const int cols = m.cols();
+    m.settleOrder();
     // Rows past those written sort as empty rows.
     if (m.texts.rows() < row2)
       m.texts.resizeRows(row2);

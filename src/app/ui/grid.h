@@ -49,6 +49,11 @@ public:
   // rows' own cell colours go, the columns' colours stay. A table of the grid's
   // columns given to a grid with nothing written past it is shared, not copied.
   void setRowTexts(const TextTable &rows);
+  // The same with the rows shown in another order: grid row i shows rows[order[i]]. The
+  // texts stay where they are, so a long list is re-sorted by a new order alone; a
+  // grid showing the same number of rows is repainted, not laid out anew. An order of
+  // another length than the rows shows them as they are.
+  void setRowTexts(const TextTable &rows, std::vector<int> order);
   void setRowTexts(const std::vector<QStringList> &rows);
 
   void setTopRow(int row);

@@ -6,6 +6,7 @@
 #include "app/ui/message_box.h"
 #include "app/ui/windows.h"
 #include "printing/ui/printer.h"
+#include "search/list_order.h"
 #include "search/search_totals.h"
 #include "store/clock.h"
 #include "store/database.h"
@@ -66,11 +67,10 @@ SearchWindow::SearchWindow(QWidget *parent) : QWidget(parent), ui_(std::make_uni
   ui_->CbSort->setCurrentIndex(-1);
 
   QPalette resultColours = ui_->tbResult->palette();
-  resultColours.setColor(QPalette::Text, Qt::red);
-  resultColours.setColor(QPalette::Base, palette().color(QPalette::Window));
+  resultColours.setColor(QPalette::WindowText, Qt::red);
   ui_->tbResult->setPalette(resultColours);
-  ui_->tbResult->setFocusPolicy(Qt::NoFocus);
-  resultPointSize_ = ui_->tbResult->font().pointSizeF();
+  // The line takes the window's width and no more: its lines are made to fit it.
+  ui_->tbResult->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   app::Grid *grid = ui_->Spr1;
   grid->setHeadings({QStringLiteral("Date"), QStringLiteral("Ticket No."), QStringLiteral("P.O. No."),
@@ -101,14 +101,18 @@ SearchWindow::SearchWindow(QWidget *parent) : QWidget(parent), ui_(std::make_uni
 SearchWindow::~SearchWindow() = default;
 
 void SearchWindow::InitList() {
-  listing_ = Listing();
   ui_->Spr1->clearRows(kListRows);
+  // The grid no longer shares the list's texts: the emptied list keeps its blocks, and
+  // the next search writes into them without growing them again.
+  listing_.clear();
+  order_.clear();
 }
 
 void SearchWindow::LoadList() {
   BusyPointer busy;
   SearchTotals totals;
-  ListingBuilder listed;
+  // An emptied list lends its blocks; a list still shown stays as it is if the search fails.
+  ListingBuilder listed(listing_.rows() == 0 ? std::exchange(listing_, Listing()) : Listing());
   try {
     store::visitTrade(ui_->dtpFrom->date(), ui_->dtpTo->date(), ui_->tbKeyword->text(),
                       [&](const store::TradeRowView &found) {
@@ -121,41 +125,41 @@ void SearchWindow::LoadList() {
     return;
   }
   listing_ = listed.take();
+  order_ = listedOrder(listing_);
   fillGrid();
-  ui_->tbResult->setText(totals.line());
-  fitTotals();
+  totalsLine_ = totals.line();
+  showTotals();
 }
 
-void SearchWindow::fitTotals() {
-  // A busy day's totals are wider than the window: the line shrinks rather than lose
-  // its first label off the edge.
-  QLineEdit *line = ui_->tbResult;
-  const int room = line->contentsRect().width() - 8;
-  if (room == fittedRoom_ && line->text() == fittedText_)
+void SearchWindow::showTotals() {
+  // A year's totals are wider than the window: the line keeps its size and wraps,
+  // between its parts only.
+  QLabel *label = ui_->tbResult;
+  const int room = label->contentsRect().width();
+  if (room == shownRoom_ && totalsLine_ == shownLine_)
     return;
-  fittedRoom_ = room;
-  fittedText_ = line->text();
-  QFont font = line->font();
-  font.setPointSizeF(resultPointSize_);
-  while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(line->text()) > room)
-    font.setPointSizeF(font.pointSizeF() - 0.5);
-  line->setFont(font);
+  shownRoom_ = room;
+  shownLine_ = totalsLine_;
+  const QFontMetrics metrics(label->font());
+  const auto width = [&metrics](const QString &text) { return metrics.horizontalAdvance(text); };
+  label->setText(wrappedTotals(totalsLine_, room, width).join(QLatin1Char('\n')));
 }
 
 void SearchWindow::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
-  fitTotals();
+  showTotals();
 }
 
 void SearchWindow::fillGrid() {
   app::Grid *grid = ui_->Spr1;
-  grid->setRowTexts(listing_.cells);
+  grid->setRowTexts(listing_.cells, order_);
   // The ticket number in the highlight colour marks it as the way into the ticket.
   grid->setColumnTextColor(TicketColumn, palette().color(QPalette::Highlight));
 }
 
 void SearchWindow::RecordReArrange(int column) {
-  sortRows(listing_, column);
+  // The texts stay where the search put them; the grid is handed the new order.
+  order_ = sortedOrder(listing_, column, order_);
   fillGrid();
 }
 
@@ -194,7 +198,7 @@ DailyReport SearchWindow::report() const {
   r.toDate = store::dateText(ui_->dtpTo->date());
   r.sortText = sortText();
   r.keyword = ui_->tbKeyword->text();
-  r.totalsLine = ui_->tbResult->text();
+  r.totalsLine = totalsLine_;
   r.rows.reserve(listing_.rows());
   for (int row = 1; row <= listing_.rows(); ++row) {
     QStringList cells;

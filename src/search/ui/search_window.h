@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class SearchWindow;
@@ -39,7 +40,7 @@ protected:
   void resizeEvent(QResizeEvent *event) override;
 
 private:
-  void fitTotals();
+  void showTotals();
   void onCellClicked(int col, int row);
   void onSortChosen(const QString &choice);
   void searchAgain();
@@ -48,12 +49,13 @@ private:
   QString sortText() const;
 
   std::unique_ptr<Ui::SearchWindow> ui_;
-  Listing listing_;
-  double resultPointSize_ = 9;
-  // The line and room the totals font was last fitted to; measuring costs more than
-  // the rest of a short search.
-  QString fittedText_;
-  int fittedRoom_ = -1;
+  Listing listing_;        // in the order the search found the tickets
+  std::vector<int> order_; // the listed rows in the order the grid shows them
+  QString totalsLine_;     // as the last search made it; the report prints it
+  // The line and room the shown lines were made for; measuring costs more than the
+  // rest of a short search.
+  QString shownLine_;
+  int shownRoom_ = -1;
 };
 
 // The window while it is open, else nullptr.
