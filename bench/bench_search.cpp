@@ -104,7 +104,10 @@ void registerRangeSearches() {
         });
         state.counters["rows"] = double(rows);
       });
-      addFigure({"search " + suffix, op, floor, Goal::RatioAtMost, 1.5});
+      // A year's list is what an office reads through a season's dispute: held closer
+      // to its floor than the shorter ones.
+      const double limit = suffix.rfind("one year", 0) == 0 ? 1.2 : 1.5;
+      addFigure({"search " + suffix, op, floor, Goal::RatioAtMost, limit});
     }
   }
 }
