@@ -8,6 +8,7 @@
 
 #include "app/ui/grid.h"
 #include "app/ui/windows.h"
+#include "app/vector_state.h"
 #include "search/search_list.h"
 #include "search/ui/search_window.h"
 #include "store/trade_search.h"
@@ -94,8 +95,10 @@ void registerRangeSearches() {
         const QByteArray to = range.to.toString(Qt::ISODate).toUtf8();
         const QByteArray keyword = kKeyword.toUtf8();
         long long rows = 0;
-        // Prepared each time, as the window's search prepares its statement.
+        // Prepared each time, as the window's search prepares its statement, and from
+        // the same state of the processor's vector registers as the window's search.
         timeEach(state, [&] {
+          app::clearVectorUpperHalves();
           raw::Query query(db, store::tradeSearchSql(withKeyword));
           query.bind(1, from).bind(2, to);
           if (withKeyword)

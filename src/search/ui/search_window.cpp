@@ -5,6 +5,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/message_box.h"
 #include "app/ui/windows.h"
+#include "app/vector_state.h"
 #include "printing/ui/printer.h"
 #include "search/list_order.h"
 #include "search/search_totals.h"
@@ -110,6 +111,7 @@ void SearchWindow::InitList() {
 
 void SearchWindow::LoadList() {
   BusyPointer busy;
+  app::clearVectorUpperHalves();
   SearchTotals totals;
   // An emptied list lends its blocks; a list still shown stays as it is if the search fails.
   ListingBuilder listed(listing_.rows() == 0 ? std::exchange(listing_, Listing()) : Listing());
@@ -159,6 +161,7 @@ void SearchWindow::fillGrid() {
 
 void SearchWindow::RecordReArrange(int column) {
   // The texts stay where the search put them; the grid is handed the new order.
+  app::clearVectorUpperHalves();
   order_ = sortedOrder(listing_, column, order_);
   fillGrid();
 }
