@@ -1,5 +1,7 @@
 #include "search/daily_report.h"
 
+#include "search/search_totals.h"
+
 #include <iterator>
 
 namespace search {
@@ -12,7 +14,9 @@ constexpr double kTitleSize = 16;
 constexpr double kRangeSize = 12;
 constexpr double kTotalsSize = 11;
 constexpr double kTableSize = 9;
-constexpr double kHeadingsTop = 3;                      // cm, first page
+constexpr double kTotalsTop = 2;                        // cm
+constexpr double kTotalsX = 1;                          // cm
+constexpr double kHeadingsTop = 3;                      // cm, first page, below a one-line total
 constexpr double kRowStep = 0.5;                        // cm
 constexpr double kColumnX[] = {1, 1.8, 4, 6.5, 11, 15}; // cm: No., then the five cells
 
@@ -35,18 +39,26 @@ const QStringList &headings() {
 
 } // namespace
 
-printing::PrintSteps dailyReportSteps(const DailyReport &report, int printableHeight) {
+printing::PrintSteps dailyReportSteps(const DailyReport &report, int printableHeight, int printableWidth,
+                                      const TextWidth &width) {
   printing::PrintSteps steps;
   text(steps, true, 0, 0, QStringLiteral("Daily Report"), kTitleSize);
   text(steps, false, 1, 1,
        report.fromDate + QStringLiteral(" ~ ") + report.toDate + QStringLiteral("        ") +
            report.sortText + QStringLiteral("       Search : ") + report.keyword,
        kRangeSize);
-  text(steps, false, 1, 2, report.totalsLine, kTotalsSize);
-  tableLine(steps, kHeadingsTop, headings());
+  QStringList totals{report.totalsLine};
+  if (printableWidth > 0 && width) {
+    const int room = printableWidth - printing::twips(kTotalsX);
+    totals = wrappedTotals(report.totalsLine, room,
+                           [&width](const QString &part) { return width(part, kTotalsSize); });
+  }
+  for (int line = 0; line < totals.size(); ++line)
+    text(steps, false, kTotalsX, kTotalsTop + kRowStep * line, totals[line], kTotalsSize);
+  double headingsTop = kHeadingsTop + kRowStep * double(totals.size() - 1);
+  tableLine(steps, headingsTop, headings());
 
   const int rowHeight = printing::twips(kRowStep);
-  double headingsTop = kHeadingsTop;
   int rowsOnPage = 0;
   for (size_t i = 0; i < report.rows.size(); ++i) {
     double y = headingsTop + kRowStep * (rowsOnPage + 1);

@@ -85,6 +85,32 @@ private slots:
              QStringLiteral("3/1/2026 ~ 3/10/2026        Vendor       Search : Ann's"));
   }
 
+  // A totals line wider than the page from its margin wraps between its parts, 0.5 cm
+  // apart, and the table moves down by the lines it added.
+  void wideTotalsWrapAndMoveTheTableDown() {
+    search::DailyReport r = reportOf(1);
+    const auto charWidth = [](const QString &t, double size) { return int(t.size() * size * 10); };
+    // Room for two zero-sum parts (about 40 characters at 11 pt) after the 1 cm margin.
+    const int width = 567 + 110 * 40;
+    const auto steps = search::dailyReportSteps(r, 0, width, charWidth);
+    QStringList lines;
+    for (const auto &s : steps) {
+      if (s.size != 11)
+        continue;
+      QCOMPARE(s.x, 567);
+      QCOMPARE(s.y, printing::twips(2 + 0.5 * lines.size()));
+      QVERIFY2(charWidth(s.text, 11) <= width - 567, qPrintable(s.text));
+      lines << s.text;
+    }
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.join(QStringLiteral("        ")), r.totalsLine);
+    const int headingsY = printing::twips(3 + 0.5 * 2);
+    QCOMPARE(steps[5], text(false, kX[0], headingsY, "No.", 9));
+    QCOMPARE(steps.back().y, printing::twips(3 + 0.5 * 2 + 0.5));
+    // A line that fits keeps the one line at 2 cm.
+    QCOMPARE(search::dailyReportSteps(r, 0, 567 + 110 * 200, charWidth), search::dailyReportSteps(r, 0));
+  }
+
   void rowsInListOrderHalfACentimetreApart() {
     search::DailyReport r = reportOf(0);
     r.rows = {{"3/2/2026", "40500009", "", "", "Ann's"},

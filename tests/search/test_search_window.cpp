@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -330,6 +331,48 @@ private slots:
     QVERIFY2(text.contains(QLatin1String("Daily Report")) && text.contains(QLatin1String("40500003")) &&
                  text.contains(QLatin1String("40500007")) && !text.contains(QLatin1String("40500001")),
              qPrintable(text));
+  }
+
+  // Five-figure sums make the totals line wider than the paper: it wraps between its
+  // parts, and every word of the report lies on the page.
+  void printedTotalsStayWholeOnThePage() {
+    for (const auto &[payment, charge] : {std::pair{1, 2}, {2, 0}, {3, 0}, {1, 1}})
+      insert(Row{kToday,
+                 QStringLiteral("W%1").arg(payment * 10 + charge),
+                 {},
+                 {},
+                 {},
+                 payment,
+                 charge,
+                 QStringLiteral("98765.43")});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    printing::printToFileForTest(pdf);
+    app::openSearch();
+    QTest::mouseClick(window()->findChild<QPushButton *>("btnPrint"), Qt::LeftButton);
+    QVERIFY(messages_->messages().isEmpty());
+
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(30000));
+    const QString boxes = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QRegularExpressionMatch page =
+        QRegularExpression(QStringLiteral("<page width=\"([0-9.]+)\"")).match(boxes);
+    QVERIFY(page.hasMatch());
+    const double pageWidth = page.captured(1).toDouble();
+    QStringList words;
+    auto it = QRegularExpression(
+                  QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"))
+                  .globalMatch(boxes);
+    while (it.hasNext()) {
+      const QRegularExpressionMatch word = it.next();
+      QVERIFY2(word.captured(2).toDouble() <= pageWidth, qPrintable(word.captured(3)));
+      words << word.captured(3);
+    }
+    const QString totalPart = inSystemNumbers("Total :$396,412.22/6");
+    QVERIFY2(words.join(QLatin1Char(' ')).contains(totalPart.toHtmlEscaped()), qPrintable(words.join(' ')));
+    // The table starts below the wrapped line, its rows as listed.
+    QVERIFY(words.contains(QStringLiteral("W11")) && words.contains(QStringLiteral("W30")));
   }
 
 private:

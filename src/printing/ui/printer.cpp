@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QtMath>
 
 #include <map>
 
@@ -43,6 +44,9 @@ QFont printFont(QFont font) {
   font.setStretch(QFont::Condensed);
   return font;
 }
+
+// Only the size changes; a point is 20 twips, and the painter counts in twips.
+int pixelSizeOf(double size) { return qMax(1, qRound(size * 20)); }
 
 // Every picture the steps name, loaded before the first stroke so that a picture
 // that cannot be read fails the job before anything reaches the paper.
@@ -110,8 +114,7 @@ bool paintSteps(QPagedPaintDevice &device, const PrintSteps &steps) {
       break;
     }
     case PrintStep::Kind::Text: {
-      // Only the size changes; a point is 20 twips.
-      font.setPixelSize(qMax(1, qRound(step.size * 20)));
+      font.setPixelSize(pixelSizeOf(step.size));
       painter.setFont(font);
       const QFontMetricsF metrics(font, &device);
       const double x = step.centred ? (printableWidth - metrics.horizontalAdvance(step.text)) / 2 : step.x;
@@ -155,6 +158,12 @@ bool printOnDefaultPrinter(const PagePainter &paint) {
     app::showMessage(QStringLiteral("Please check your printer setup."), app::Buttons::Ok,
                      QStringLiteral("Printer Error!!"));
   return printed;
+}
+
+int printedWidth(const QString &text, double size) {
+  QFont font = printFont(QFont());
+  font.setPixelSize(pixelSizeOf(size));
+  return qCeil(QFontMetricsF(font).horizontalAdvance(text));
 }
 
 QPageLayout defaultPrinterPage() {

@@ -16,6 +16,8 @@ namespace printing {
 // path draws the placeholder signature of the application folder. False when painting could not
 // start or a picture could not be loaded; nothing is drawn then.
 bool paintSteps(QPagedPaintDevice &device, const PrintSteps &steps);
+// The width in twips a text step of that font size takes when painted.
+int printedWidth(const QString &text, double size);
 // Prints the steps as one job on the system's default printer, with the busy
 // pointer meanwhile. With no default printer, a queue that is stopped, rejects jobs
 // or is gone, a job the print system refused, or any other failure, shows "Please

@@ -45,17 +45,19 @@ struct BusyPointer {
   ~BusyPointer() { QApplication::restoreOverrideCursor(); }
 };
 
-// The printable height in twips of the page the report goes to: the default
+// The printable width and height in twips of the page the report goes to: the default
 // printer's, or a PDF page's when there is no printer. 0 when it cannot be told.
-int printableHeight() {
+QSize printableSize() {
   const QPrinterInfo target = QPrinterInfo::defaultPrinter();
   std::unique_ptr<QPrinter> printer = target.isNull()
                                           ? std::make_unique<QPrinter>(QPrinter::HighResolution)
                                           : std::make_unique<QPrinter>(target, QPrinter::HighResolution);
   if (target.isNull())
     printer->setOutputFormat(QPrinter::PdfFormat);
-  const int dpi = printer->logicalDpiY();
-  return dpi > 0 ? int(printer->height() * 1440.0 / dpi) : 0;
+  const int dpiX = printer->logicalDpiX();
+  const int dpiY = printer->logicalDpiY();
+  return {dpiX > 0 ? int(printer->width() * 1440.0 / dpiX) : 0,
+          dpiY > 0 ? int(printer->height() * 1440.0 / dpiY) : 0};
 }
 
 } // namespace
@@ -214,7 +216,9 @@ DailyReport SearchWindow::report() const {
 
 void SearchWindow::PrintReport() {
   // A printer failure is reported by the printer code itself; the window stays.
-  printing::printOnDefaultPrinter(dailyReportSteps(report(), printableHeight()));
+  const QSize page = printableSize();
+  printing::printOnDefaultPrinter(
+      dailyReportSteps(report(), page.height(), page.width(), printing::printedWidth));
 }
 
 SearchWindow *openSearchWindow() { return theWindow; }
