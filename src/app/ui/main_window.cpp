@@ -3,6 +3,7 @@
 #include "app/ui/windows.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -114,6 +115,12 @@ QMdiSubWindow *showChild(QWidget *window) {
     window->show();
     frame->raise();
     main->mdiArea()->setActiveSubWindow(frame);
+    // Shown while another window is active (a message box just answered), the main
+    // window gives its focus back to where it last had it when it is active again,
+    // which would bring the child that held it back in front. The focus is this
+    // window's from now on.
+    if (!frame->isAncestorOf(QApplication::focusWidget()))
+      (window->focusWidget() ? window->focusWidget() : window)->setFocus(Qt::OtherFocusReason);
   } else {
     window->show();
   }
