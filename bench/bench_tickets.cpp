@@ -204,7 +204,7 @@ void registerWrites() {
     int round = 0;
     timeEach(
         state, [&] { job.Notes = QStringLiteral("Driver called ahead, round %1").arg(++round); },
-        [&] { require(tickets::UpdateInfo(job), "UpdateInfo"); });
+        [&] { require(tickets::UpdateInfo(job, job.No).written, "UpdateInfo"); });
   });
   add("floor/UpdateInfo", [](benchmark::State &state) {
     TicketRecord job = openJob();
@@ -230,10 +230,11 @@ void registerWrites() {
         [&] {
           job = freshTicket();
           store::insertTrade(job);
+          job.No = store::findTicket(job.Ticket)->No;
           vendorNumbers = vendorNumbersShown(job);
         },
         [&] {
-          require(tickets::CloseInfo(job), "CloseInfo");
+          require(tickets::CloseInfo(job, job.No).written, "CloseInfo");
           require(exporting::SaveTOCSV(job, vendorNumbers), "the CSV line");
         });
   });

@@ -21,18 +21,28 @@ TicketRecord asStored(const TicketRecord &record) {
   return r;
 }
 
-// A saved ticket's write: check, then the row, with the message of the outcome.
-SaveOutcome writeSaved(const TicketRecord &record, void (*write)(const TicketRecord &), const QString &done,
-                       const QString &failed) {
-  const QString refusal = checkEmpty(record);
+// The No of the ticket's row, the one every write by number touches; 0 when none.
+qint64 rowOf(const QString &ticket) {
+  const std::optional<TicketRecord> row = store::findTicket(ticket);
+  return row ? row->No : 0;
+}
+
+// A saved ticket's write: check, then the row the form stands for, with the message of
+// the outcome.
+SaveOutcome writeSaved(const TicketRecord &record, qint64 ownRow, void (*write)(const TicketRecord &),
+                       const QString &done, const QString &failed) {
+  QString refusal = checkEmpty(record);
   if (!refusal.isEmpty())
     return {false, refusal};
   try {
+    refusal = rowRefusal(record.Ticket, ownRow);
+    if (!refusal.isEmpty())
+      return {false, refusal};
     write(asStored(record));
+    return {true, done, rowOf(record.Ticket)};
   } catch (const store::DbError &) {
     return {false, failed};
   }
-  return {true, done};
 }
 
 } // namespace
@@ -60,18 +70,24 @@ SaveOutcome insertTicket(const TicketRecord &record) {
     if (store::ticketExists(r.Ticket))
       return {false, kDuplicate};
     store::insertTrade(r);
+    return {true, kUpdated, rowOf(r.Ticket)};
   } catch (const store::DbError &) {
     return {false, kInsertError};
   }
-  return {true, kUpdated};
 }
 
-SaveOutcome updateTicket(const TicketRecord &record) {
-  return writeSaved(record, store::updateTrade, kUpdated, kUpdateError);
+QString rowRefusal(const QString &ticket, qint64 ownRow) {
+  // Writes by number touch the number's first row: it must be the form's own, or none.
+  const qint64 row = rowOf(ticket);
+  return row == 0 || row == ownRow ? QString() : kDuplicate;
 }
 
-SaveOutcome closeTicket(const TicketRecord &record) {
-  return writeSaved(record, store::closeTrade, kClosed, kUpdateError);
+SaveOutcome updateTicket(const TicketRecord &record, qint64 ownRow) {
+  return writeSaved(record, ownRow, store::updateTrade, kUpdated, kUpdateError);
+}
+
+SaveOutcome closeTicket(const TicketRecord &record, qint64 ownRow) {
+  return writeSaved(record, ownRow, store::closeTrade, kClosed, kUpdateError);
 }
 
 } // namespace tickets

@@ -3,14 +3,18 @@
 // and a recorder in place of message boxes.
 
 #include "app/ui/main_window.h"
+#include "store/clock.h"
+#include "store/date_text.h"
 #include "store/user_database.h"
 #include "support/test_support.h"
+#include "tickets/ui/door_list_window.h"
 #include "tickets/ui/ticket_form.h"
 #include "tickets/ui/view_form.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -43,6 +47,22 @@ struct FormFixture {
   tickets::TicketForm *openNew(const QString &door = QStringLiteral("Door250")) {
     tickets::New_ViewForm(door);
     return tickets::TicketForm::instance(tickets::FormMode::NewDoor);
+  }
+
+  // A door taken from its list as staff do: the menu, the door number typed, Enter.
+  // The form of the list's mode, or nullptr when the list did not open.
+  tickets::TicketForm *openDoorFromList(tickets::DoorListKind kind, const QString &number) {
+    const bool newDoors = kind == tickets::DoorListKind::NewDoors;
+    main->menuAction(newDoors ? QStringLiteral("Door") : QStringLiteral("Unclosed"))->trigger();
+    QWidget *list = tickets::doorListWindow(kind);
+    if (!list)
+      return nullptr;
+    QWidget *box = list->findChild<QWidget *>(QStringLiteral("tbDoorNo"));
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, number);
+    QTest::keyClick(box, Qt::Key_Return);
+    return tickets::TicketForm::instance(newDoors ? tickets::FormMode::NewDoor : tickets::FormMode::OpenDoor);
   }
 
   testing_support::MessageRecorder messages;
@@ -92,4 +112,21 @@ inline int rowsOf(const QString &ticket) {
   st.bind(1, ticket);
   st.step();
   return int(st.integer(0));
+}
+
+// The day's export file of the fixture's user, and the ticket numbers it lists.
+inline QString exportFile(const testing_support::TempAppFolder &folder) {
+  return folder.file(store::folderDateText(store::today()) + QStringLiteral("/u1-myFile.csv"));
+}
+
+inline QStringList exportedTickets(const testing_support::TempAppFolder &folder) {
+  QFile file(exportFile(folder));
+  QStringList tickets;
+  if (!file.open(QIODevice::ReadOnly))
+    return tickets;
+  for (const QByteArray &line : file.readAll().split('\n')) {
+    if (!line.trimmed().isEmpty())
+      tickets << QString::fromUtf8(line.split(',').value(2));
+  }
+  return tickets;
 }

@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
+
+#include <cstdio>
 
 using tickets::FormMode;
 using tickets::TicketForm;
@@ -34,22 +37,6 @@ const char *buttonName(Button b) {
     return "btnClose2";
   }
   return "";
-}
-
-QString exportFile(const testing_support::TempAppFolder &folder) {
-  return folder.file(store::folderDateText(store::today()) + QStringLiteral("/u1-myFile.csv"));
-}
-
-QStringList exportedTickets(const testing_support::TempAppFolder &folder) {
-  QFile file(exportFile(folder));
-  QStringList tickets;
-  if (!file.open(QIODevice::ReadOnly))
-    return tickets;
-  for (const QByteArray &line : file.readAll().split('\n')) {
-    if (!line.trimmed().isEmpty())
-      tickets << QString::fromUtf8(line.split(',').value(2));
-  }
-  return tickets;
 }
 
 QByteArray bytesOf(const QString &path) {
@@ -108,6 +95,63 @@ private slots:
       QCOMPARE(text(form, "tbTicket"), QStringLiteral("40500002"));
       QCOMPARE(text(form, "tbTruck"), QString());
     }
+  }
+
+  // The day's file has the job's line while "Your job is closed!" is still up: a
+  // shutdown then loses no export line.
+  void closedJobIsExportedBeforeItsMessage() {
+    FormFixture f;
+    QVERIFY(f.activate());
+    QStringList exportedWhileShown;
+    app::setMessageHandler([&](const app::Message &m) {
+      if (m.text == QLatin1String("Your job is closed!"))
+        exportedWhileShown = exportedTickets(f.folder);
+      return app::Answer::Ok;
+    });
+    QStringList closed;
+    for (const Button button : {Button::SecondaryClose, Button::Print, Button::Close}) {
+      TicketForm *form = f.openNew();
+      closed << text(form, "tbTicket");
+      user::click(form, "optCash");
+      if (button == Button::SecondaryClose)
+        QVERIFY(user::pressByKeyboard(form, buttonName(button)));
+      else
+        user::click(form, buttonName(button));
+      QCOMPARE(exportedWhileShown, closed);
+    }
+  }
+
+  // A program killed while "Your job is closed!" is up has lost no export line. The
+  // child is this test run again, which closes a job and waits at the message.
+  void killedAtTheClosedMessageTheJobIsExported() {
+    if (qEnvironmentVariableIsSet("VARNEL_CLOSE_AND_WAIT")) {
+      closeAndWaitAtTheMessage();
+      return;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VARNEL_CLOSE_AND_WAIT"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("killedAtTheClosedMessageTheJobIsExported")});
+    QByteArray shown;
+    while (!shown.endsWith('\n') && child.waitForReadyRead(60000)) {
+      for (const QByteArray &line : child.readAll().split('\n'))
+        if (line.startsWith("shown ") || !shown.isEmpty())
+          shown += line + '\n';
+    }
+    child.kill();
+    QVERIFY(child.waitForFinished(30000));
+    const QList<QByteArray> parts = shown.trimmed().split(' ');
+    QCOMPARE(parts.size(), 3);
+    const QString folder = QString::fromLocal8Bit(parts[1]);
+    const QByteArray day = bytesOf(QString::fromLocal8Bit(parts[2]));
+    QDir(folder).removeRecursively();
+    QStringList exported;
+    for (const QByteArray &line : day.split('\n'))
+      if (!line.trimmed().isEmpty())
+        exported << QString::fromUtf8(line.split(',').value(2));
+    QCOMPARE(exported, QStringList{QStringLiteral("40500001")});
   }
 
   void twoClosesExportTwoLinesInOrder() {
@@ -255,6 +299,26 @@ private slots:
                                               QStringLiteral("Your job is closed!")}));
     QVERIFY(testing_support::pdfText(copyOf(form, QStringLiteral("40500002")))
                 .contains(QLatin1String("40500002")));
+  }
+
+private:
+  // The child's part: a job closed with Close, and the process stopped at the message
+  // after telling where its files are; the parent kills it there.
+  static void closeAndWaitAtTheMessage() {
+    FormFixture f;
+    TicketForm *form = f.openNew();
+    user::click(form, "optCash");
+    const QString file = exportFile(f.folder);
+    app::setMessageHandler([&](const app::Message &m) {
+      if (m.text == QLatin1String("Your job is closed!")) {
+        std::printf("shown %s %s\n", qPrintable(f.folder.path()), qPrintable(file));
+        std::fflush(stdout);
+        for (;;)
+          QThread::sleep(1);
+      }
+      return app::Answer::Ok;
+    });
+    user::click(form, "btnClose");
   }
 };
 

@@ -43,13 +43,7 @@ TicketRecord row(const QString &ticket, const QString &door) {
 
 void activate(FormFixture &f) { QVERIFY(f.activate()); }
 
-// The saved ticket of a number, found as staff find it: "Saved Ticket #", the number
-// typed into the ticket box, "Find".
-void findSaved(QWidget *form, const QString &ticket) {
-  user::click(form, "optSaved");
-  user::typeInto(form, "tbTicket", ticket);
-  user::click(form, "btnFind");
-}
+using user::findSaved;
 
 // What a person can see of every named control: its text or choice, and whether it
 // is usable and shown.
@@ -92,16 +86,9 @@ void closeForm(QWidget *form) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The open job of a door, taken from the Unclosed door list as staff do: the menu,
-// the door number typed, Enter.
+// The open job of a door, taken from the Unclosed door list.
 TicketForm *openDoorFromList(FormFixture &f, const QString &number) {
-  f.main->menuAction(QStringLiteral("Unclosed"))->trigger();
-  QWidget *list = tickets::doorListWindow(tickets::DoorListKind::UnclosedDoors);
-  if (!list)
-    return nullptr;
-  user::typeInto(list, "tbDoorNo", number);
-  user::key(list, Qt::Key_Return);
-  return TicketForm::instance(FormMode::OpenDoor);
+  return f.openDoorFromList(tickets::DoorListKind::UnclosedDoors, number);
 }
 
 QString dayFolder(const testing_support::TempAppFolder &folder, const QDate &date) {

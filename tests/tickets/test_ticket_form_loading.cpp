@@ -58,8 +58,9 @@ private slots:
     QVERIFY(child<QRadioButton>(form, "optSaved")->isChecked());
     QVERIFY(child<QRadioButton>(form, "optCheck")->isChecked());
     QVERIFY(child(form, "btnFind")->isEnabled());
-    // The loaded row's date becomes the current trade date.
-    QCOMPARE(tickets::currentTradeDate(), QDate(2026, 3, 9));
+    // The loaded row's date shows in its form; new tickets still start today.
+    QCOMPARE(child<QDateEdit>(form, "dtpTradeDate")->date(), QDate(2026, 3, 9));
+    QCOMPARE(tickets::currentTradeDate(), store::today());
     QVERIFY(f.messages.texts().isEmpty());
   }
 

@@ -12,6 +12,13 @@ using tickets::TicketRecord;
 
 namespace {
 
+int rowsOf(const QString &ticket) {
+  auto q = store::session().db().prepare("SELECT COUNT(*) FROM Trade WHERE Ticket = ?;");
+  q.bind(1, ticket);
+  q.step();
+  return int(q.integer(0));
+}
+
 int tradeRows() {
   auto q = store::session().db().prepare("SELECT COUNT(*) FROM Trade;");
   q.step();
@@ -73,8 +80,8 @@ private slots:
       MessageRecorder messages;
       const int before = tradeRows();
       QVERIFY(!tickets::InsertInfo(r));
-      QVERIFY(!tickets::UpdateInfo(r));
-      QVERIFY(!tickets::CloseInfo(r));
+      QVERIFY(!tickets::UpdateInfo(r, 0));
+      QVERIFY(!tickets::CloseInfo(r, 0));
       QCOMPARE(messages.texts(), QStringList({message, message, message}));
       QCOMPARE(tradeRows(), before);
     }
@@ -108,16 +115,41 @@ private slots:
   void savedTicketIsUpdatedAndClosed() {
     MessageRecorder messages;
     TicketRecord r = fullTicket();
-    QVERIFY(tickets::InsertInfo(r));
+    const tickets::SaveOutcome inserted = tickets::InsertInfo(r);
+    QVERIFY(inserted);
     r.Notes = QStringLiteral("it's done");
-    QVERIFY(tickets::UpdateInfo(r));
-    QVERIFY(tickets::CloseInfo(r));
+    QVERIFY(tickets::UpdateInfo(r, inserted.row));
+    QVERIFY(tickets::CloseInfo(r, inserted.row));
     QCOMPARE(messages.texts(),
              QStringList({QStringLiteral("Your job is updated!"), QStringLiteral("Your job is updated!"),
                           QStringLiteral("Your job is closed!")}));
     const TicketRecord back = *store::findTicket(r.Ticket);
     QVERIFY(back.JobClose);
     QCOMPARE(back.Notes, QStringLiteral("it's done"));
+  }
+
+  // A save or close writes only the row its caller stands for: a number whose row is
+  // another job's is refused and nothing is written; a free number gets its row.
+  void onlyTheCallersOwnRowIsWritten() {
+    TicketRecord theirs = fullTicket();
+    store::insertTrade(theirs);
+    const TicketRecord stored = *store::findTicket(theirs.Ticket);
+    MessageRecorder messages;
+    TicketRecord mine = checkOnly(theirs.Ticket);
+    for (const qint64 ownRow : {qint64(0), stored.No + 1}) {
+      QVERIFY(!tickets::UpdateInfo(mine, ownRow));
+      QVERIFY(!tickets::CloseInfo(mine, ownRow));
+    }
+    QCOMPARE(messages.texts(),
+             QStringList(4, QStringLiteral("This ticket no. is already taken. Please, enter other no.")));
+    QCOMPARE(*store::findTicket(theirs.Ticket), stored);
+    QCOMPARE(rowsOf(theirs.Ticket), 1);
+
+    mine.Ticket = QStringLiteral("40500077");
+    const tickets::SaveOutcome closed = tickets::CloseInfo(mine, 0);
+    QVERIFY(closed);
+    QCOMPARE(closed.row, store::findTicket(mine.Ticket)->No);
+    QVERIFY(store::findTicket(mine.Ticket)->JobClose);
   }
 
   void databaseFailuresAreReportedAndChangeNothing() {
@@ -130,8 +162,8 @@ private slots:
                                "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     MessageRecorder messages;
     r.Notes = QStringLiteral("changed");
-    QVERIFY(!tickets::UpdateInfo(r));
-    QVERIFY(!tickets::CloseInfo(r));
+    QVERIFY(!tickets::UpdateInfo(r, stored.No));
+    QVERIFY(!tickets::CloseInfo(r, stored.No));
     QVERIFY(!tickets::InsertInfo(checkOnly(QStringLiteral("40500002"))));
     QCOMPARE(messages.texts(), QStringList({QStringLiteral("Update error!"), QStringLiteral("Update error!"),
                                             QStringLiteral("Insert error!")}));
@@ -143,7 +175,7 @@ private slots:
     store::session().closeConnection();
     MessageRecorder messages;
     QVERIFY(!tickets::InsertInfo(checkOnly(QStringLiteral("40500001"))));
-    QVERIFY(!tickets::CloseInfo(checkOnly(QStringLiteral("40500001"))));
+    QVERIFY(!tickets::CloseInfo(checkOnly(QStringLiteral("40500001")), 0));
     QCOMPARE(messages.texts(),
              QStringList({QStringLiteral("Insert error!"), QStringLiteral("Update error!")}));
   }

@@ -72,4 +72,12 @@ inline bool pressByKeyboard(QWidget *window, const char *name) {
   return true;
 }
 
+// The saved ticket of a number, found as staff find it: "Saved Ticket #", the number
+// typed into the ticket box, "Find".
+inline void findSaved(QWidget *form, const QString &ticket) {
+  click(form, "optSaved");
+  typeInto(form, "tbTicket", ticket);
+  click(form, "btnFind");
+}
+
 } // namespace user

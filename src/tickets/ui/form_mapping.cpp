@@ -3,7 +3,6 @@
 #include "store/date_text.h"
 #include "store/day_folder.h"
 #include "store/user_database.h"
-#include "tickets/ticket_form_state.h"
 #include "tickets/ui/ticket_form.h"
 #include "tickets/ui/ticket_form_widgets.h"
 #include "ui_ticket_form_damage.h"
@@ -123,8 +122,12 @@ void TicketForm::showRecord(const TicketRecord &row) {
   // The order is binding: each option and the truck company run their reactions, so a
   // later field may replace what an earlier reaction wrote (Warehouse writes Invoice TO,
   // the row's InvoiceTO replaces it, a chosen truck company replaces that).
-  head_->dtpTradeDate->setDate(row.TradeDate);
-  setCurrentTradeDate(head_->dtpTradeDate->date());
+  {
+    // The row's date is shown in its form only: the date new tickets start with
+    // changes by the user's own choice in the picker, never by a load.
+    const QSignalBlocker quiet(head_->dtpTradeDate);
+    head_->dtpTradeDate->setDate(row.TradeDate);
+  }
   head_->tbTicket->setText(row.Ticket);
   selectCode({payment_->optCharge, payment_->optCheck, payment_->optCash}, row.PaymentType);
   selectCode({payment_->optWH, payment_->optTC}, row.Charge);
@@ -190,6 +193,7 @@ void TicketForm::showRecord(const TicketRecord &row) {
   head_->optSaved->setChecked(true);
   chooseSavedTicket();
   lockPaymentAndFees(row.JobClose);
+  standFor(row.Ticket, row.No);
 }
 
 } // namespace tickets

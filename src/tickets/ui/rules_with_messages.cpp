@@ -8,9 +8,9 @@ namespace tickets {
 
 namespace {
 
-bool shown(const SaveOutcome &outcome) {
+SaveOutcome shown(const SaveOutcome &outcome) {
   app::showMessage(outcome.message);
-  return outcome.written;
+  return outcome;
 }
 
 } // namespace
@@ -23,11 +23,15 @@ bool confirmComplete(const TicketRecord &record) {
   return false;
 }
 
-bool InsertInfo(const TicketRecord &record) { return shown(insertTicket(record)); }
+SaveOutcome InsertInfo(const TicketRecord &record) { return shown(insertTicket(record)); }
 
-bool UpdateInfo(const TicketRecord &record) { return shown(updateTicket(record)); }
+SaveOutcome UpdateInfo(const TicketRecord &record, qint64 ownRow) {
+  return shown(updateTicket(record, ownRow));
+}
 
-bool CloseInfo(const TicketRecord &record) { return shown(closeTicket(record)); }
+SaveOutcome CloseInfo(const TicketRecord &record, qint64 ownRow) {
+  return shown(closeTicket(record, ownRow));
+}
 
 QString nextTicketForForm() {
   const NextTicketNo next = Check_TicketNo();

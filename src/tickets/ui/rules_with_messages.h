@@ -4,6 +4,7 @@
 // app::showMessage and telling the caller only whether to go on.
 
 #include "store/ticket_record.h"
+#include "tickets/save_rules.h"
 
 #include <QString>
 
@@ -12,11 +13,12 @@ namespace tickets {
 // Shows checkEmpty's message when there is one; true when the ticket may be saved.
 bool confirmComplete(const TicketRecord &record);
 
-// Each shows its one message and returns true only when the row was written, so the
-// caller closes, exports or clears only after a write that happened.
-bool InsertInfo(const TicketRecord &record);
-bool UpdateInfo(const TicketRecord &record);
-bool CloseInfo(const TicketRecord &record);
+// Each shows its one message and tells whether the row was written (and which), so the
+// caller closes, exports or clears only after a write that happened. `ownRow` is the
+// row the caller stands for (see save_rules.h).
+SaveOutcome InsertInfo(const TicketRecord &record);
+SaveOutcome UpdateInfo(const TicketRecord &record, qint64 ownRow);
+SaveOutcome CloseInfo(const TicketRecord &record, qint64 ownRow);
 
 // The next ticket number for tbTicket; shows why when there can be none.
 QString nextTicketForForm();

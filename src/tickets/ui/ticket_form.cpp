@@ -110,7 +110,7 @@ void TicketForm::buildBands() {
   for (QDateEdit *picker : {head_->dtpTo, head_->dtpTradeDate})
     picker->setDisplayFormat(store::shortDateFormat());
   auto *amounts = new QRegularExpressionValidator(QRegularExpression(amountPattern()), this);
-  for (QLineEdit *box : {payment_->tbBC, payment_->tbHC, payment_->tbCSL})
+  for (QLineEdit *box : {payment_->tbBC, payment_->tbHC, payment_->tbTC, payment_->tbCSL})
     box->setValidator(amounts);
   damage_->cbDRC->setEditText(kSelect);
   load_->cbVendor->setEditText(QString());
@@ -158,6 +158,15 @@ void TicketForm::connectReactions() {
   onChosen(damage_->optDYes, [this] { chooseDamage(true); });
   onChosen(damage_->optDNo, [this] { chooseDamage(false); });
   onChosen(head_->optNew, [this] { chooseNewTicket(); });
+  // Choosing "New Ticket #" while it is chosen (after Clear, after the keyboard Save)
+  // starts a new ticket as well; a change of choice has done so through `toggled`.
+  connect(head_->optNew, &QRadioButton::pressed, this,
+          [this] { newWasChosen_ = head_->optNew->isChecked(); });
+  connect(head_->optNew, &QRadioButton::clicked, this, [this] {
+    if (newWasChosen_)
+      chooseNewTicket();
+    newWasChosen_ = false;
+  });
   onChosen(head_->optSaved, [this] { chooseSavedTicket(); });
 
   connect(head_->dtpTradeDate, &QDateEdit::dateChanged, this, [](const QDate &d) { setCurrentTradeDate(d); });
@@ -182,8 +191,13 @@ void TicketForm::connectReactions() {
 
   for (QLineEdit *fee : {payment_->tbBC, payment_->tbHC})
     fee->installEventFilter(this);
+  // Enter presses a focused button as the space bar does.
+  for (QPushButton *button : findChildren<QPushButton *>())
+    button->installEventFilter(this);
   damage_->Picture2->installEventFilter(this);
-  load_->cbVendor->installEventFilter(this);
+  // The edit line of a combo box gets its keys from the box, which holds the focus.
+  for (QComboBox *box : {load_->cbVendor, payment_->CbTruckCo, damage_->cbDRC})
+    box->installEventFilter(this);
   // Enter moves on to the next field in the single-line boxes, as Tab does.
   for (QLineEdit *box : findChildren<QLineEdit *>()) {
     if (box != load_->cbVendor->lineEdit())
@@ -365,10 +379,17 @@ bool TicketForm::eventFilter(QObject *watched, QEvent *event) {
     signature::openSignaturePad(this, toRecord());
     return true;
   }
-  if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
+  if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent *>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      focusNextChild();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && (qobject_cast<QLineEdit *>(watched) || qobject_cast<QComboBox *>(watched))) {
+      // As Tab does: the focus moves on from the box and its edit line.
+      QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+      QCoreApplication::sendEvent(watched, &tab);
+      return true;
+    }
+    if (auto *button = qobject_cast<QPushButton *>(watched); enter && button) {
+      button->click();
       return true;
     }
   }
@@ -421,8 +442,6 @@ void TicketForm::chooseNewTicket() {
   for (QPushButton *b : {head_->btnClose, head_->btnSave, btnClose2_, btnSave2_})
     b->setEnabled(true);
   head_->btnFind->setEnabled(false);
-  // A new ticket has no row yet, so it is open: payable even after a closed one.
-  lockPaymentAndFees(false);
   head_->tbTicket->setText(nextTicketForForm());
 }
 
@@ -483,6 +502,17 @@ void TicketForm::frmClear() {
     box->setChecked(false);
   fillTruckCompanies();
   showPlaceholderSignature();
+  // A cleared form stands for no row: whatever number it gets next is new, open and
+  // payable, even after a closed ticket was shown.
+  standFor(QString(), 0);
+  lockPaymentAndFees(false);
+}
+
+qint64 TicketForm::ownRowFor(const QString &ticket) const { return ticket == ownTicket_ ? ownRow_ : 0; }
+
+void TicketForm::standFor(const QString &ticket, qint64 row) {
+  ownTicket_ = row ? ticket : QString();
+  ownRow_ = row;
 }
 
 void TicketForm::showPlaceholderSignature() {

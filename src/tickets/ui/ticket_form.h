@@ -127,8 +127,17 @@ private:
   void lockPaymentAndFees(bool closed);
   void showPlaceholderSignature();
   void discard();
+  // The row this form stands for: the one it inserted or loaded. Saves and closes of
+  // another number never write the row another form or job holds.
+  qint64 ownRowFor(const QString &ticket) const;
+  void standFor(const QString &ticket, qint64 row);
 
   FormMode mode_;
+  QString ownTicket_;
+  qint64 ownRow_ = 0;
+  // Whether "New Ticket #" was already chosen when the user pressed it: a click on it
+  // starts a new ticket then too.
+  bool newWasChosen_ = false;
   // Whether the facility of the number the form opened with is Ostrine: it decides
   // the Stream options' state the form opens with.
   bool openedAtOstrine_ = false;

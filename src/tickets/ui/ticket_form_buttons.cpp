@@ -15,9 +15,32 @@
 
 namespace tickets {
 
+namespace {
+
+// True when a write of the ticket may go on; otherwise its refusal has been shown. A
+// table that cannot be read is left to the write, which reports it.
+bool mayWriteRow(const QString &ticket, qint64 ownRow) {
+  QString refusal;
+  try {
+    refusal = rowRefusal(ticket, ownRow);
+  } catch (const store::DbError &) {
+    return true;
+  }
+  if (refusal.isEmpty())
+    return true;
+  app::showMessage(refusal);
+  return false;
+}
+
+} // namespace
+
 bool TicketForm::saveTicket(bool mainSave) {
   const TicketRecord record = toRecord();
-  const bool written = head_->optSaved->isChecked() ? UpdateInfo(record) : InsertInfo(record);
+  const SaveOutcome saved =
+      head_->optSaved->isChecked() ? UpdateInfo(record, ownRowFor(record.Ticket)) : InsertInfo(record);
+  const bool written = saved.written;
+  if (written)
+    standFor(record.Ticket, saved.row);
   head_->btnClose->setEnabled(true);
   btnClose2_->setEnabled(true);
   // The main Save ends the work at this door, but only once the row is written: a
@@ -31,10 +54,14 @@ bool TicketForm::saveTicket(bool mainSave) {
 
 bool TicketForm::finishJob(CloseButton button) {
   const TicketRecord record = toRecord();
+  const qint64 ownRow = ownRowFor(record.Ticket);
   if (button != CloseButton::SecondaryClose && !confirmComplete(record))
     return false;
   printing::KeptReceipt receipt;
   if (button == CloseButton::Print) {
+    // A number that is another job's row gets no receipt: its close will be refused.
+    if (!mayWriteRow(record.Ticket, ownRow))
+      return false;
     // A failed print has shown its own message; the job is closed all the same.
     receipt = printing::printAndKeepReceipt(head_->optPrint2->isChecked() ? printing::Layout::CMP10
                                                                           : printing::Layout::SiPix,
@@ -48,11 +75,17 @@ bool TicketForm::finishJob(CloseButton button) {
   });
   // Export, clearing and the next number follow only a close that was written; a
   // refused or failed close leaves the form as it was and exports nothing.
-  if (!CloseInfo(record))
+  const SaveOutcome closed = closeTicket(record, ownRow);
+  if (!closed) {
+    app::showMessage(closed.message);
     return false;
+  }
+  // The line goes to the day's file as soon as the close is committed, before the
+  // message: a shutdown while the message is up leaves no closed job unexported.
   exporting::SaveTOCSV(record, load_->cbVendor->currentText());
-  frmClear();
-  head_->tbTicket->setText(nextTicketForForm());
+  app::showMessage(closed.message);
+  // The next number is a new ticket, open and payable, whatever the form showed.
+  startNewTicket();
   if (button == CloseButton::SecondaryClose)
     return true;
   app::closeDoorLists();
