@@ -25,12 +25,31 @@ struct Attempt {
   store::Session &session;
   const CredentialRequest &request;
   QString createdFile;          // full path of the database this attempt made
+  QString placedName;           // the name the made copy takes once written
   QString currentFileName;      // the user's own database (change)
   bool sameFileNewCase = false; // the new ID names the user's own file in other case
   store::DatabaseLock moving;   // held through a change of ID
+  int longestId = 0;            // TooLong: what the folder takes
 };
 
-// The template copied to the new ID's database, which the session selects.
+// False when a file name made from the ID would not fit the folder's file system: the
+// database would work, but never get its backup or its lock file.
+bool fitsFileSystem(Attempt &a, const QString &id) {
+  const long limit = store::fileNameLimit(a.session.appFolder());
+  a.longestId = store::longestPlainId(limit);
+  return store::idFitsFileNames(id, limit);
+}
+
+// The new ID's database is first made under a name of its own and selected, so the
+// credentials are written into it before it carries the ID's name: an attempt cut
+// short leaves no database that admits nobody.
+void selectCopyInMaking(Attempt &a, const QString &newName) {
+  a.createdFile = a.session.pathOf(store::copyInMakingNameFor(newName));
+  a.placedName = newName;
+  a.session.setDatabaseFileName(store::copyInMakingNameFor(newName));
+}
+
+// The template copied for the new ID, selected under its name in the making.
 Outcome newRegister(Attempt &a) {
   store::Session &s = a.session;
   const QString &newId = a.request.newUserId;
@@ -38,6 +57,8 @@ Outcome newRegister(Attempt &a) {
     return Outcome::NoId;
   if (!fitsFileName(newId))
     return Outcome::BadCharacters;
+  if (!fitsFileSystem(a, newId))
+    return Outcome::TooLong;
   const QString newName = store::databaseFileNameFor(newId);
   if (!store::findFileName(s.appFolder(), newName).isEmpty())
     return Outcome::IdTaken;
@@ -45,14 +66,15 @@ Outcome newRegister(Attempt &a) {
   if (!store::fileops::exists(templatePath))
     return Outcome::TemplateMissing;
   s.closeConnection();
-  if (!store::fileops::copyReplacing(templatePath, s.pathOf(newName)))
+  const QString inMaking = s.pathOf(store::copyInMakingNameFor(newName));
+  if (!store::fileops::copy(templatePath, inMaking))
     return Outcome::TemplateNotCopied;
-  a.createdFile = s.pathOf(newName);
-  s.setDatabaseFileName(newName);
+  selectCopyInMaking(a, newName);
   return Outcome::Done;
 }
 
-// The user's database selected, copied first to the new ID's name when the ID changes.
+// The user's database selected; when the ID changes, a copy of it under the new ID's
+// name in the making.
 Outcome changePassword(Attempt &a) {
   store::Session &s = a.session;
   const QString &newId = a.request.newUserId;
@@ -68,6 +90,8 @@ Outcome changePassword(Attempt &a) {
   }
   if (!fitsFileName(newId))
     return Outcome::BadCharacters;
+  if (!fitsFileSystem(a, newId))
+    return Outcome::TooLong;
   // The database will be removed or renamed: never under a copy that works on it. (A
   // folder where no lock file can be made takes no copy of the database either.)
   a.moving = store::DatabaseLock(s.appFolder(), a.currentFileName, store::DatabaseLock::Kind::Exclusive);
@@ -84,10 +108,18 @@ Outcome changePassword(Attempt &a) {
   if (!existing.isEmpty())
     return Outcome::IdTaken; // another user's database: never overwritten
   s.closeConnection();
-  if (!store::fileops::copyReplacing(s.pathOf(a.currentFileName), s.pathOf(newName)))
-    return Outcome::NotCopied;
-  a.createdFile = s.pathOf(newName);
-  s.setDatabaseFileName(newName);
+  // Copied as the engine reads it: a save cut short by a crash left a journal, which
+  // opening the database rolls back first. The bytes alone would carry the half-made
+  // save into the copy.
+  const QString inMaking = s.pathOf(store::copyInMakingNameFor(newName));
+  try {
+    store::Database current(s.pathOf(a.currentFileName));
+    if (!store::copyWhole(current, inMaking, store::CopyTo::NewFile))
+      return Outcome::NotCopied;
+  } catch (const store::DbError &e) {
+    return e.busy() ? Outcome::InUse : Outcome::Unreadable;
+  }
+  selectCopyInMaking(a, newName);
   return Outcome::Done;
 }
 
@@ -137,9 +169,24 @@ bool writeCredentials(Attempt &a) {
 void undo(Attempt &a) {
   a.session.closeConnection();
   if (!a.createdFile.isEmpty())
-    store::fileops::remove(a.createdFile);
+    store::removeDatabase(a.createdFile);
   a.createdFile.clear();
   a.session.clearDatabase();
+}
+
+// The written copy takes the new ID's name, and the session follows it.
+bool placeCopy(Attempt &a) {
+  if (a.placedName.isEmpty())
+    return true;
+  store::Session &s = a.session;
+  s.closeConnection();
+  const QString placed = s.pathOf(a.placedName);
+  if (!store::renameDatabase(a.createdFile, placed))
+    return false;
+  store::fileops::sync(s.appFolder());
+  a.createdFile = placed;
+  s.setDatabaseFileName(a.placedName);
+  return true;
 }
 
 // Moves the user's database to the new ID's name once the change is written. False
@@ -150,13 +197,13 @@ bool retireOldDatabase(Attempt &a) {
   if (a.sameFileNewCase) {
     // The file carries the ID's letters as typed: rename it in place.
     const QString newName = store::databaseFileNameFor(a.request.newUserId);
-    if (store::fileops::rename(s.pathOf(a.currentFileName), s.pathOf(newName)))
+    if (store::renameDatabase(s.pathOf(a.currentFileName), s.pathOf(newName)))
       s.setDatabaseFileName(newName);
     return true;
   }
   // The new database is written in full; the old name goes. Kept, it would still open
   // with the old ID and password, an old copy beside the moved one.
-  return store::fileops::remove(s.pathOf(a.currentFileName));
+  return store::removeDatabase(s.pathOf(a.currentFileName));
 }
 
 Outcome run(Attempt &a) {
@@ -173,6 +220,10 @@ Outcome run(Attempt &a) {
     undo(a);
     return Outcome::NotWritten;
   }
+  if (!placeCopy(a)) {
+    undo(a);
+    return Outcome::NotPlaced;
+  }
   if (!r.currentUserId.isEmpty() && r.newUserId != r.currentUserId && !retireOldDatabase(a)) {
     // One usable database: the copy under the new ID goes again, the old one stays.
     const QString copy = a.createdFile;
@@ -185,10 +236,11 @@ Outcome run(Attempt &a) {
 } // namespace
 
 CredentialChange changeCredentials(store::Session &session, const CredentialRequest &request) {
-  Attempt attempt{session, request, {}, {}, false, {}};
+  Attempt attempt{session, request, {}, {}, {}, false, {}, 0};
   CredentialChange result;
   result.outcome = run(attempt);
   result.oldFileName = attempt.currentFileName;
+  result.longestId = attempt.longestId;
   result.lock = std::move(attempt.moving);
   return result;
 }

@@ -24,12 +24,14 @@ struct CredentialChange {
     Done,                 // written; the session's database is the new (or same) ID's
     NoId,                 // no new ID, or for a change no current ID
     BadCharacters,        // the new ID holds a character no file name can carry
+    TooLong,              // a file name made from the new ID would not fit the file system
     IdTaken,              // another user's database has the new ID's name
     TemplateMissing,      // registration: no template database in the program's folder
     TemplateNotCopied,    // registration: the template could not be copied
     NotRegistered,        // change: no database for the current ID
     InUse,                // change of ID: another running copy is signed in with it
     NotCopied,            // change of ID: the database could not be copied
+    NotPlaced,            // the written copy could not take the new ID's name
     Unreadable,           // the database is damaged or keyed otherwise
     WrongCurrentId,       // the stored ID differs from the current ID typed
     WrongCurrentPassword, // the stored password differs from the one typed
@@ -41,6 +43,7 @@ struct CredentialChange {
   };
   Outcome outcome = Outcome::Done;
   QString oldFileName; // BothKept: the old ID's database left in the folder
+  int longestId = 0;   // TooLong: the longest ID of plain letters the folder takes
   // A change of ID holds the old database's lock until the caller lets this go, so no
   // running copy signs in with the old ID meanwhile.
   store::DatabaseLock lock;

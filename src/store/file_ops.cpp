@@ -119,6 +119,17 @@ bool copyReplacing(const QString &from, const QString &to) {
   return true;
 }
 
+bool copy(const QString &from, const QString &to) {
+  if (!allowed())
+    return false;
+  QFile::remove(to);
+  if (!copyBytes(from, to) || !sync(to)) {
+    QFile::remove(to);
+    return false;
+  }
+  return true;
+}
+
 bool createPrivate(const QString &path) {
   if (!allowed())
     return false;
@@ -177,6 +188,12 @@ bool rename(const QString &from, const QString &to) {
   if (!allowed())
     return false;
   return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+bool link(const QString &from, const QString &to) {
+  if (!allowed())
+    return false;
+  return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 bool remove(const QString &path) {

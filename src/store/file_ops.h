@@ -11,6 +11,11 @@ bool exists(const QString &path);
 // Copies beside the target ("<to>.part"), flushes, then renames over the target. The
 // copy is readable and writable by its owner only, whatever the source allows.
 bool copyReplacing(const QString &from, const QString &to);
+// Copies into a new file at the target (one there is replaced), readable and writable by
+// its owner only, flushed; the caller renames it into place once it is ready.
+bool copy(const QString &from, const QString &to);
+// A second name for an existing file (a hard link); fails when the name is taken.
+bool link(const QString &from, const QString &to);
 // Atomic rename over an existing target.
 bool rename(const QString &from, const QString &to);
 bool remove(const QString &path);

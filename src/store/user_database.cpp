@@ -9,13 +9,17 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <optional>
 #include <set>
 #include <utility>
+
+#include <unistd.h>
 
 namespace store {
 
@@ -190,13 +194,80 @@ void PruneBackups() {
   }
 }
 
+QString journalPathOf(const QString &databasePath) { return databasePath + QStringLiteral("-journal"); }
+
+bool copyWhole(Database &db, const QString &to, CopyTo how) {
+  // Read lock: nobody can commit while the file is copied.
+  db.exec("BEGIN; SELECT count(*) FROM sqlite_master;");
+  const bool copied =
+      how == CopyTo::Replacing ? fileops::copyReplacing(db.path(), to) : fileops::copy(db.path(), to);
+  db.exec(copied ? "COMMIT;" : "ROLLBACK;");
+  return copied;
+}
+
+bool renameDatabase(const QString &from, const QString &to) {
+  if (fileops::exists(journalPathOf(from)))
+    return false;
+  const QString orphan = journalPathOf(to);
+  if (!fileops::exists(to) && fileops::exists(orphan) && !fileops::remove(orphan))
+    return false;
+  return fileops::rename(from, to);
+}
+
+bool removeDatabase(const QString &path) {
+  if (fileops::exists(journalPathOf(path)))
+    return false;
+  return fileops::remove(path);
+}
+
+QString copyInMakingNameFor(const QString &fileName) { return fileName + QStringLiteral(".part"); }
+
+QString damagedFileNameFor(const QString &fileName, const QDateTime &when) {
+  return fileName + QStringLiteral(".damaged-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+}
+
+QStringList fileNamesFor(const QString &userId) {
+  const QString db = databaseFileNameFor(userId);
+  const QString backup = db + QStringLiteral("(20101231)");
+  const QString damaged = damagedFileNameFor(db, QDateTime(QDate(2010, 12, 31), QTime(23, 59, 59)));
+  const QString inMaking = copyInMakingNameFor(db);
+  QStringList names{db, inMaking, backup, backup + QStringLiteral(".part"), lockFileNameFor(db), damaged};
+  for (const QString &opened : {db, inMaking, backup, damaged})
+    names << journalPathOf(opened);
+  return names;
+}
+
+long fileNameLimit(const QString &folder) {
+  const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+  return limit > 0 ? limit : NAME_MAX;
+}
+
+bool idFitsFileNames(const QString &userId, long limit) {
+  for (const QString &name : fileNamesFor(userId))
+    if (QFile::encodeName(name).size() > limit)
+      return false;
+  return true;
+}
+
+int longestPlainId(long limit) {
+  qsizetype longest = 0;
+  for (const QString &name : fileNamesFor(QString()))
+    longest = std::max(longest, QFile::encodeName(name).size());
+  return int(std::max<long>(0, limit - long(longest)));
+}
+
 void RemoveCopyLeftovers(const QString &folder) {
   const auto entries = QDir(folder).entryList({QStringLiteral("Trade-*.mdb.part")},
                                               QDir::Files | QDir::Hidden, QDir::Unsorted);
   for (const QString &entry : entries) {
     // The name filter ignores letter case; the copy's own name does not.
-    if (entry.startsWith(QLatin1String("Trade-")) && entry.endsWith(QLatin1String(".mdb.part")))
-      fileops::remove(QDir(folder).filePath(entry)); // one that cannot go simply stays
+    if (entry.startsWith(QLatin1String("Trade-")) && entry.endsWith(QLatin1String(".mdb.part"))) {
+      // A copy cut short while its credentials were written keeps a journal: it goes
+      // with the copy. Either that cannot go simply stays.
+      const QString path = QDir(folder).filePath(entry);
+      if (!fileops::exists(journalPathOf(path)) || fileops::remove(journalPathOf(path)))
+        fileops::remove(path);
+    }
   }
 }
 
@@ -262,11 +333,7 @@ static std::optional<qint64> backUpUnderReadLock(const QString &fullPath, const 
     if (count.step())
       freePages = count.integer(0);
   }
-  // Read lock: nobody can commit while the file is copied, so the dated backup is whole.
-  db->exec("BEGIN; SELECT count(*) FROM sqlite_master;");
-  const bool copied = fileops::copyReplacing(fullPath, backup);
-  db->exec(copied ? "COMMIT;" : "ROLLBACK;");
-  if (!copied)
+  if (!copyWhole(*db, backup, CopyTo::Replacing))
     return std::nullopt;
   return freePages;
 }

@@ -5,6 +5,7 @@
 #include "store/database.h"
 #include "store/file_ops.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -123,6 +124,45 @@ inline constexpr const char *kCompactionTarget = "temp.mdb";
 // Looks for a file in the folder by name, ignoring letter case as the user's
 // file system of record did; returns the name as stored, or empty.
 QString findFileName(const QString &folder, const QString &name);
+
+// The rollback journal the engine keeps beside a database while it writes. A write cut
+// short (a crash, a power cut) leaves it behind: the file is not whole until the engine
+// opens it and rolls the write back from the journal, which belongs to that name alone.
+QString journalPathOf(const QString &databasePath);
+
+// Copies the connection's database file while the connection holds a read transaction:
+// the connection's first read rolled back any write cut short, and no commit lands
+// while the bytes are copied. NewFile: a new file at the target; Replacing: written
+// beside the target and renamed over it. Throws DbError.
+enum class CopyTo { NewFile, Replacing };
+bool copyWhole(Database &db, const QString &to, CopyTo how);
+
+// Renames a database that no connection holds. Refused while its journal exists (the
+// file is not whole without it); a journal at the new name, whose database is gone,
+// would be rolled into the renamed file, so it goes first.
+bool renameDatabase(const QString &from, const QString &to);
+// Removes a database that no connection holds; refused while its journal exists, so
+// no journal is ever left without its file.
+bool removeDatabase(const QString &path);
+
+// The copy a registration or change of ID makes under its own name first, and renames
+// to the database file name once the credentials are in it.
+QString copyInMakingNameFor(const QString &fileName);
+
+// The name a damaged database is kept under when a backup takes its place:
+// database file name + ".damaged-" + the moment as yyyyMMdd-HHmmss.
+QString damagedFileNameFor(const QString &fileName, const QDateTime &when);
+
+// Every file name the program makes from a user ID: its database with the copy in the
+// making, dated backups and their copies in the making, the lock file, a damaged file
+// kept aside, and the journals of those the engine opens.
+QStringList fileNamesFor(const QString &userId);
+// The longest name the folder's file system takes, in bytes.
+long fileNameLimit(const QString &folder);
+// True when every file name made from the ID fits in `limit` bytes.
+bool idFitsFileNames(const QString &userId, long limit);
+// The longest ID of plain letters that fits: the limit to tell the user.
+int longestPlainId(long limit);
 
 // Deletes dated backups of the current database beyond the three newest.
 void PruneBackups();

@@ -66,11 +66,21 @@ private slots:
                                         << "carol"
                                         << "secret"
                                         << "fresh" << 1 << int(Outcome::NotCopied) << anna << "" << true;
+    QTest::newRow("registration, copy cannot take its name")
+        << true << ""
+        << "bob"
+        << ""
+        << "abcd" << 2 << int(Outcome::NotPlaced) << anna << "" << false;
+    QTest::newRow("new ID, copy cannot take its name")
+        << false << "anna"
+        << "carol"
+        << "secret"
+        << "fresh" << 2 << int(Outcome::NotPlaced) << anna << "" << true;
     QTest::newRow("new ID, old database cannot go")
         << false << "anna"
         << "carol"
         << "secret"
-        << "fresh" << 2 << int(Outcome::OldNotRemoved) << anna << "" << true;
+        << "fresh" << 3 << int(Outcome::OldNotRemoved) << anna << "" << true;
     QTest::newRow("new ID, wrong password takes the copy back")
         << false << "anna"
         << "carol"
@@ -91,6 +101,12 @@ private slots:
         << "anna"
         << "secret"
         << "abc" << 0 << int(Outcome::PasswordTooShort) << anna << "" << false;
+    const QString tooLong(store::longestPlainId(store::fileNameLimit(QDir::tempPath())) + 1,
+                          QLatin1Char('k'));
+    QTest::newRow("registration, ID too long") << true << "" << tooLong << ""
+                                               << "abcd" << 0 << int(Outcome::TooLong) << anna << "" << false;
+    QTest::newRow("new ID too long") << false << "anna" << tooLong << "secret"
+                                     << "fresh" << 0 << int(Outcome::TooLong) << anna << "" << false;
     QTest::newRow("no new ID: nothing selected") << false << "anna"
                                                  << ""
                                                  << "secret"
@@ -129,6 +145,50 @@ private slots:
     const store::SettingRow row = store::readFirstSetting(db).value_or(store::SettingRow{});
     QCOMPARE(row.userId, newId);
     QVERIFY(store::verifyPassword(row.password, newPassword));
+  }
+
+  // Every name made from an ID must fit the file system, counted in bytes: an ID that
+  // fits only its database would never get a backup or a lock file.
+  void idFitsFileNames_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<bool>("fits");
+    const QString cjk = QStringLiteral("\u5009"); // three bytes in UTF-8
+    QTest::newRow("plain, at the limit") << QString(213, 'k') << 255 << true;
+    QTest::newRow("plain, one over") << QString(214, 'k') << 255 << false;
+    QTest::newRow("236 bytes: the lock file fits, the backup does not") << QString(236, 'k') << 255 << false;
+    QTest::newRow("one accented letter at the limit")
+        << QString(212, 'k') + QStringLiteral("\u00e9") << 255 << false;
+    QTest::newRow("three-byte script, 71 letters") << cjk.repeated(71) << 255 << true;
+    QTest::newRow("three-byte script, 72 letters") << cjk.repeated(72) << 255 << false;
+    QTest::newRow("a file system of 143-byte names") << QString(101, 'k') << 143 << true;
+    QTest::newRow("143-byte names, one over") << QString(102, 'k') << 143 << false;
+  }
+  void idFitsFileNames() {
+    QFETCH(QString, id);
+    QFETCH(int, limit);
+    QFETCH(bool, fits);
+    QCOMPARE(store::idFitsFileNames(id, limit), fits);
+    QCOMPARE(store::longestPlainId(limit), limit - 42);
+  }
+
+  // The rule against the real file system: at the longest plain ID every name can be
+  // made; one letter more and one cannot.
+  void longestIdMeetsTheFileSystem() {
+    TempAppFolder folder;
+    const long limit = store::fileNameLimit(folder.path());
+    const auto allMade = [&](const QString &id) {
+      bool made = true;
+      for (const QString &name : store::fileNamesFor(id)) {
+        QFile f(folder.file(name));
+        made = f.open(QIODevice::WriteOnly) && made;
+        f.close();
+        f.remove();
+      }
+      return made;
+    };
+    QVERIFY(allMade(QString(store::longestPlainId(limit), 'k')));
+    QVERIFY(!allMade(QString(store::longestPlainId(limit) + 1, 'k')));
   }
 };
 

@@ -127,6 +127,15 @@ private slots:
         << "abcd"
         << "abcd"
         << "Your ID may not contain any of these characters:  \\ / : * ? \" < > |";
+    // The longest name made from it would be one byte more than the file system takes.
+    const long limit = store::fileNameLimit(QDir::tempPath());
+    QTest::newRow("ID too long for its file names")
+        << QString(store::longestPlainId(limit) + 1, QLatin1Char('k')) << "abcd"
+        << "abcd"
+        << QStringLiteral("Your ID is too long: the names of its database, backups and lock file would not "
+                          "fit this computer's file system. Please choose an ID of at most %1 letters "
+                          "(fewer in scripts other than Latin); nothing was changed.")
+               .arg(store::longestPlainId(limit));
   }
   void registrationRefusals() {
     QFETCH(QString, newId);
@@ -216,7 +225,7 @@ private slots:
     Shell shell;
     const QString anna = shell.folder.makeUser("anna", "secret", "40500000");
     openCredentials(shell, "optPassword");
-    store::fileops::failAtCall(2); // the copy to the new ID, then the removal of the old file
+    store::fileops::failAtCall(3); // the copy, its rename to the new ID, the old file's removal
     pressOk(shell, {"anna", "carol", "secret", "fresh", "fresh"});
     store::fileops::failAtCall(0);
 

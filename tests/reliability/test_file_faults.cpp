@@ -182,7 +182,9 @@ private slots:
       prepare(shell);
       operations = operationsOf([&] { submitCredentials(shell, "optPassword", c); });
     }
-    QCOMPARE(operations, 2); // copy to the new name, removal of the old
+    // The copy under its name in the making, its rename to the new ID once the new
+    // credentials are in it, the removal of the old.
+    QCOMPARE(operations, 3);
     for (int failing = 1; failing <= operations; ++failing) {
       Shell shell;
       prepare(shell);
@@ -199,6 +201,11 @@ private slots:
         QVERIFY(!QFile::exists(newDb));
         QCOMPARE(reliability::contentsOf(oldDb).rows, rows);
         QVERIFY(shell.child("frmChangePSW"));
+      } else if (failing == 2) {
+        QCOMPARE(shell.messages.last(),
+                 QStringLiteral("The database for the new ID could not take its name; nothing was changed."));
+        QVERIFY(!QFile::exists(newDb));
+        QCOMPARE(reliability::contentsOf(oldDb).rows, rows);
       } else {
         // The old file could not go: the change is taken back, the tickets stay under
         // the old ID and no second database opens with the new one.

@@ -169,6 +169,13 @@ void ChangePasswordWindow::tellRefusal(const CredentialChange &change) {
   case Outcome::BadCharacters:
     app::showMessage(kBadCharacters);
     return;
+  case Outcome::TooLong:
+    app::showMessage(QStringLiteral("Your ID is too long: the names of its database, backups and lock file "
+                                    "would not fit this computer's file system. Please choose an ID of at "
+                                    "most %1 letters (fewer in scripts other than Latin); nothing was "
+                                    "changed.")
+                         .arg(change.longestId));
+    return;
   case Outcome::IdTaken:
     app::showMessage(QStringLiteral("Your ID already is in being!"));
     tbNewUserID->clear();
@@ -212,6 +219,10 @@ void ChangePasswordWindow::tellRefusal(const CredentialChange &change) {
                      QStringLiteral("Notice"), app::Icon::Information);
     tbNewPSW->clear();
     tbConfirmPSW->clear();
+    return;
+  case Outcome::NotPlaced:
+    app::showMessage(QStringLiteral("The database for the new ID could not take its name; nothing was "
+                                    "changed."));
     return;
   case Outcome::NotWritten:
     app::showMessage(QStringLiteral("UpdateDB has an error!"));

@@ -5,6 +5,7 @@
 #include "app/ui/splash.h"
 #include "app/ui/windows.h"
 #include "login/login_check.h"
+#include "store/date_text.h"
 #include "store/profile_table.h"
 #include "store/progress.h"
 #include "store/user_database.h"
@@ -84,6 +85,11 @@ private:
   QProgressDialog *dialog_ = nullptr;
   store::ProgressScope scope_;
 };
+
+const QString kUnreadable = QStringLiteral(
+    "The user database cannot be opened: the file is damaged or was not made by this program.");
+const QString kInUse =
+    QStringLiteral("The user database is in use by another program. Please close it and log in again.");
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
@@ -188,12 +194,28 @@ void LoginWindow::btnOK_Click() {
     app::showMessage(QStringLiteral("Your password is wrong !"));
     return;
   case Outcome::Unreadable:
-    app::showMessage(QStringLiteral("The user database cannot be opened: the file is damaged or was not "
-                                    "made by this program."));
+    if (check.wholeBackup && offerBackup(check)) {
+      goBack(check);
+      return;
+    }
+    app::showMessage(kUnreadable);
+    return;
+  case Outcome::Damaged:
+    if (!check.wholeBackup) {
+      app::showMessage(
+          QStringLiteral("Your database \"%1\" is damaged, and none of its backups is whole. Every backup is "
+                         "kept, and no backup is made of the damaged file; have the database looked at "
+                         "before more work is lost.")
+              .arg(check.fileName));
+      admit(check.storedUserId, false);
+    } else if (offerBackup(check)) {
+      goBack(check);
+    } else {
+      admit(check.storedUserId, false);
+    }
     return;
   case Outcome::InUse:
-    app::showMessage(QStringLiteral("The user database is in use by another program. Please close it and "
-                                    "log in again."));
+    app::showMessage(kInUse);
     return;
   case Outcome::WrongCredentials:
     app::showMessage(QStringLiteral("Current Password is wrong !"));
@@ -201,19 +223,62 @@ void LoginWindow::btnOK_Click() {
     tbPassword->clear();
     return;
   case Outcome::Admitted:
-    admit(check.storedUserId);
+    admit(check.storedUserId, true);
     return;
   }
 }
 
-void LoginWindow::admit(const QString &storedUserId) {
+bool LoginWindow::offerBackup(const LoginCheck &check) {
+  const bool unreadable = check.outcome == LoginCheck::Outcome::Unreadable;
+  const QString what = unreadable
+                           ? QStringLiteral("Your database \"%1\" cannot be opened: the file is damaged.")
+                           : QStringLiteral("Your database \"%1\" is damaged. Every backup of it is "
+                                            "kept, and no backup is made of the damaged file.");
+  const QString question =
+      QStringLiteral(
+          "\n\nGo back to its newest whole backup, of %1? The damaged file is kept beside it under a "
+          "name of its own; what was saved after the backup is only in the damaged file.")
+          .arg(store::dateText(check.wholeBackup->date));
+  const QString no = unreadable ? QString() : QStringLiteral("\n\nNo: work on in the damaged database.");
+  return app::showMessage(what.arg(check.fileName) + question + no, app::Buttons::YesNo,
+                          QStringLiteral("Damaged database"), app::Icon::Exclamation) == app::Answer::Yes;
+}
+
+void LoginWindow::goBack(const LoginCheck &check) {
+  store::Restore restore;
+  {
+    BackupProgress progress;
+    restore = goBackToBackup(check);
+  }
+  switch (restore.outcome) {
+  case store::Restore::Outcome::InUse:
+    app::showMessage(kInUse);
+    return;
+  case store::Restore::Outcome::Failed:
+    app::showMessage(QStringLiteral("The backup could not be put in place of the damaged database; nothing "
+                                    "was changed."));
+    return;
+  case store::Restore::Outcome::Done:
+    break;
+  }
+  app::showMessage(
+      QStringLiteral("Your database is now the backup of %1. The damaged file is kept beside it as "
+                     "\"%2\".")
+          .arg(store::dateText(check.wholeBackup->date), restore.keptAs));
+  admit(check.storedUserId, true);
+}
+
+void LoginWindow::admit(const QString &storedUserId, bool backUp) {
   store::Session &s = store::session();
-  store::BackupResult backup;
+  store::BackupResult backup = store::BackupResult::Done;
   {
     BackupProgress progress;
     store::RemoveCopyLeftovers(s.appFolder());
-    store::PruneBackups();
-    backup = store::BackupAndCompact(s.appFolder(), s.databaseFileName());
+    // A damaged database gets no backup: it would replace or outlive a whole one.
+    if (backUp) {
+      store::PruneBackups();
+      backup = store::BackupAndCompact(s.appFolder(), s.databaseFileName());
+    }
   }
   // Compaction is over: other copies may now sign in as this user as well.
   s.shareDatabaseLock();

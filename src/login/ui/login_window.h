@@ -12,6 +12,8 @@ class QRadioButton;
 
 namespace login {
 
+struct LoginCheck;
+
 enum class CredentialMode { None, Change, Register };
 
 class LoginWindow : public QWidget {
@@ -31,7 +33,12 @@ protected:
 
 private:
   void btnOK_Click();
-  void admit(const QString &storedUserId);
+  // Starts the working state; without a backup for a database the engine finds damaged.
+  void admit(const QString &storedUserId, bool backUp);
+  // Asks whether to go back to the check's whole backup.
+  bool offerBackup(const LoginCheck &check);
+  // Goes back to it, says so and logs in on it.
+  void goBack(const LoginCheck &check);
   void optionChosen();
 
   QLineEdit *tbUserID;

@@ -1,0 +1,120 @@
+#include "store/damaged_database.h"
+
+#include "store/clock.h"
+#include "store/file_ops.h"
+#include "store/progress.h"
+#include "store/user_database.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace store {
+
+bool passesCheck(Database &db) {
+  // The check reads the whole file: let the waiting window repaint meanwhile.
+  sqlite3_progress_handler(
+      db.handle(), 20000,
+      [](void *) {
+        reportProgress(-1);
+        return 0;
+      },
+      nullptr);
+  bool whole = false;
+  try {
+    // quick_check reads every page in use and checks the structure; it leaves out only
+    // the comparison of each index with its table, which costs as much again.
+    Statement check = db.prepare("PRAGMA quick_check(1);");
+    whole = check.step() && check.text(0) == QLatin1String("ok");
+  } catch (const DbError &e) {
+    sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
+    if (e.busy())
+      throw;
+    return false;
+  }
+  sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
+  return whole;
+}
+
+QList<DatedBackup> datedBackups(const QString &folder, const QString &dbFileName) {
+  QList<DatedBackup> found;
+  const QString prefix = dbFileName + QStringLiteral("(");
+  const auto entries = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+  for (const QString &entry : entries) {
+    if (!entry.startsWith(prefix) || entry.size() != prefix.size() + 9 || !entry.endsWith(QLatin1Char(')')))
+      continue;
+    const QDate date = QDate::fromString(entry.mid(prefix.size(), 8), QStringLiteral("yyyyMMdd"));
+    if (date.isValid())
+      found.append({entry, date});
+  }
+  std::sort(found.begin(), found.end(),
+            [](const DatedBackup &a, const DatedBackup &b) { return a.date > b.date; });
+  return found;
+}
+
+std::optional<DatedBackup> newestWholeBackup(const QString &folder, const QString &dbFileName,
+                                             const std::function<bool(Database &)> &accept) {
+  for (const DatedBackup &backup : datedBackups(folder, dbFileName)) {
+    try {
+      Database db(QDir(folder).filePath(backup.fileName));
+      if (passesCheck(db) && (!accept || accept(db)))
+        return backup;
+    } catch (const DbError &) {
+      // Not a whole backup: the next older one is tried.
+    }
+  }
+  return std::nullopt;
+}
+
+Restore restoreBackup(const QString &folder, const QString &dbFileName, const DatedBackup &backup) {
+  Session &s = session();
+  s.closeConnection();
+  Restore result;
+  // The file is swapped: never under another running copy.
+  const QString dbPath = QDir(folder).filePath(dbFileName);
+  DatabaseLock own;
+  if (!s.holdsAlone(dbPath)) {
+    own = DatabaseLock(folder, dbFileName, DatabaseLock::Kind::Exclusive);
+    if (own.conflicted()) {
+      result.outcome = Restore::Outcome::InUse;
+      return result;
+    }
+  }
+  const QString keptAs = damagedFileNameFor(dbFileName, now());
+  const QString keptPath = QDir(folder).filePath(keptAs);
+  const QString inMaking = QDir(folder).filePath(copyInMakingNameFor(dbFileName));
+  if (fileops::exists(keptPath) || !fileops::copy(QDir(folder).filePath(backup.fileName), inMaking))
+    return result;
+  // The damaged file keeps its journal, if it has one: the two belong together, and
+  // the journal must never be rolled into the backup.
+  const QString journal = journalPathOf(dbPath);
+  const bool hasJournal = fileops::exists(journal);
+  const auto undo = [&] {
+    if (hasJournal)
+      fileops::rename(journalPathOf(keptPath), journal);
+    fileops::remove(inMaking);
+  };
+  if (hasJournal && !fileops::rename(journal, journalPathOf(keptPath))) {
+    fileops::remove(inMaking);
+    return result;
+  }
+  // The damaged file gets its second name first, then the copy takes the database's
+  // name in one step: at no moment is there no database under the user's name.
+  if (!fileops::link(dbPath, keptPath)) {
+    undo();
+    return result;
+  }
+  if (!renameDatabase(inMaking, dbPath)) {
+    fileops::remove(keptPath); // only the second name: the file stays the database
+    undo();
+    return result;
+  }
+  fileops::sync(folder);
+  result.outcome = Restore::Outcome::Done;
+  result.keptAs = keptAs;
+  return result;
+}
+
+} // namespace store

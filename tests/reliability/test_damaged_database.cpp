@@ -1,0 +1,132 @@
+// One page of the encrypted user database overwritten on disk, then a login through the
+// login window. The login must notice before it makes a backup, keep every backup,
+// offer the newest whole one, and on going back keep the damaged file under a name of
+// its own. A damaged first page leaves the file unopenable: the same offer, to a user
+// whose typed password opens that backup.
+#include "login/shell_fixture.h"
+#include "store/clock.h"
+#include "store/date_text.h"
+#include "store/user_database.h"
+#include "ticket_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+constexpr int kPageSize = 4096;
+constexpr int kTicketPage = 50; // a page of Trade rows
+const QString kUnreadable = QStringLiteral(
+    "The user database cannot be opened: the file is damaged or was not made by this program.");
+
+// Overwrites bytes in the middle of one page, as a failing disk sector would.
+void damagePage(const QString &path, int page) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::ReadWrite));
+  QVERIFY(f.seek(qint64(page - 1) * kPageSize + 1000));
+  f.write(QByteArray(16, '\x5a'));
+}
+
+QByteArray bytes(const QString &path) {
+  QFile f(path);
+  f.open(QIODevice::ReadOnly);
+  return f.readAll();
+}
+
+QString backupOf(const QString &day) { return QStringLiteral("Trade-anna.mdb(%1)").arg(day); }
+
+} // namespace
+
+class TestDamagedDatabase : public QObject {
+  Q_OBJECT
+private slots:
+  void loginOnADamagedDatabase_data() {
+    QTest::addColumn<int>("page");            // the page overwritten
+    QTest::addColumn<QStringList>("backups"); // before the login; "!" marks a damaged one
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("answer"); // to the offer; -1: none is made
+    QTest::addColumn<bool>("goneBack");
+    QTest::addColumn<bool>("signedIn");
+    const QStringList three{"20100125", "20100126", "20100127", "!20100128"};
+    const int yes = int(app::Answer::Yes), no = int(app::Answer::No);
+    QTest::newRow("damaged page, go back") << kTicketPage << three << "secret" << yes << true << true;
+    QTest::newRow("damaged page, work on") << kTicketPage << three << "secret" << no << false << true;
+    QTest::newRow("damaged page, no whole backup")
+        << kTicketPage << QStringList{"!20100128"} << "secret" << -1 << false << true;
+    QTest::newRow("unopenable, go back") << 1 << three << "secret" << yes << true << true;
+    QTest::newRow("unopenable, stay") << 1 << three << "secret" << no << false << false;
+    QTest::newRow("unopenable, password the backup does not take")
+        << 1 << three << "wrong" << -1 << false << false;
+  }
+  void loginOnADamagedDatabase() {
+    QFETCH(int, page);
+    QFETCH(QStringList, backups);
+    QFETCH(QString, password);
+    QFETCH(int, answer);
+    QFETCH(bool, goneBack);
+    QFETCH(bool, signedIn);
+    Shell shell;
+    const QString anna = shell.folder.makeUser("anna", "secret", "40500000");
+    QCOMPARE(reliability::fillTickets(anna, 2000), 2001);
+    const reliability::Contents whole = reliability::contentsOf(anna);
+    QMap<QString, QByteArray> backupBytes;
+    for (QString day : backups) {
+      const bool damaged = day.startsWith('!');
+      day.remove('!');
+      const QString path = shell.folder.file(backupOf(day));
+      QVERIFY(QFile::copy(anna, path));
+      if (damaged)
+        damagePage(path, kTicketPage);
+      backupBytes[backupOf(day)] = bytes(path);
+    }
+    damagePage(anna, page);
+    const QByteArray damagedBytes = bytes(anna);
+    QCOMPARE(QFileInfo(anna).size() > kTicketPage * kPageSize, true);
+
+    store::setClockForTest(QDateTime(QDate(2010, 1, 29), QTime(7, 30)));
+    if (answer >= 0)
+      shell.messages.answer(app::Answer(answer));
+    shell.logIn("anna", password);
+
+    const QList<app::Message> shown = shell.messages.messages();
+    const QString kept = QStringLiteral("Trade-anna.mdb.damaged-20100129-073000");
+    if (answer >= 0) {
+      QVERIFY(shown.size() >= 1);
+      QCOMPARE(shown[0].buttons, app::Buttons::YesNo);
+      QCOMPARE(shown[0].title, QStringLiteral("Damaged database"));
+      QVERIFY2(shown[0].text.contains(store::dateText(QDate(2010, 1, 27))), qPrintable(shown[0].text));
+    }
+    if (goneBack) {
+      QCOMPARE(shown.size(), 2);
+      QCOMPARE(shown[1].text,
+               QStringLiteral("Your database is now the backup of %1. The damaged file is kept beside it as "
+                              "\"%2\".")
+                   .arg(store::dateText(QDate(2010, 1, 27)), kept));
+      QCOMPARE(bytes(shell.folder.file(kept)), damagedBytes);
+      store::session().closeConnection();
+      QCOMPARE(reliability::contentsOf(anna), whole);
+      QCOMPARE(reliability::integrityOf(anna), QStringLiteral("ok"));
+      // The login went on as usual on the whole database: pruned, backed up.
+      QVERIFY(!QFileInfo::exists(shell.folder.file(backupOf("20100125"))));
+      QCOMPARE(reliability::contentsOf(shell.folder.file(backupOf("20100129"))), whole);
+      backupBytes.remove(backupOf("20100125"));
+    } else {
+      QVERIFY(!QFileInfo::exists(shell.folder.file(kept)));
+      // No backup of a damaged file, and none older pruned.
+      QVERIFY(!QFileInfo::exists(shell.folder.file(backupOf("20100129"))));
+      if (answer < 0 && signedIn)
+        QCOMPARE(shown.size(), 1); // says that no backup is whole
+      if (!signedIn)
+        QCOMPARE(shown.last().text, kUnreadable);
+    }
+    for (auto it = backupBytes.cbegin(); it != backupBytes.cend(); ++it)
+      QVERIFY2(bytes(shell.folder.file(it.key())) == it.value(), qPrintable(it.key()));
+    QCOMPARE(shell.workingMenuEnabled(), signedIn);
+    QCOMPARE(shell.child("frmPassword") == nullptr, signedIn);
+  }
+};
+
+QTEST_MAIN(TestDamagedDatabase)
+#include "test_damaged_database.moc"
