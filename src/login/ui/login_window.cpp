@@ -5,6 +5,7 @@
 #include "app/ui/splash.h"
 #include "app/ui/windows.h"
 #include "login/login_check.h"
+#include "store/credentials.h"
 #include "store/profile_table.h"
 #include "store/progress.h"
 #include "store/user_database.h"
@@ -140,6 +141,12 @@ LoginWindow::LoginWindow(QWidget *parent) : QWidget(parent) {
 
 LoginWindow *LoginWindow::instance() { return theLoginWindow; }
 
+void forgetTypedPassword(QLineEdit *box) {
+  QString typed = box->text();
+  box->setText(QString());
+  store::wipe(typed);
+}
+
 CredentialMode LoginWindow::credentialMode() const {
   if (optNewReg->isChecked())
     return CredentialMode::Register;
@@ -173,7 +180,7 @@ bool LoginWindow::eventFilter(QObject *watched, QEvent *event) {
 
 void LoginWindow::optionChosen() {
   tbUserID->clear();
-  tbPassword->clear();
+  forgetTypedPassword(tbPassword);
   app::openChangePassword();
 }
 
@@ -198,9 +205,10 @@ void LoginWindow::btnOK_Click() {
   case Outcome::WrongCredentials:
     app::showMessage(QStringLiteral("Current Password is wrong !"));
     tbUserID->clear();
-    tbPassword->clear();
+    forgetTypedPassword(tbPassword);
     return;
   case Outcome::Admitted:
+    forgetTypedPassword(tbPassword);
     admit(check.storedUserId);
     return;
   }
