@@ -8,9 +8,10 @@ cd "$(dirname "$0")/.."
 packages=(g++ cmake ninja-build pkgconf xauth xvfb qt6-base-dev qt6-base-dev-tools libgl-dev
           libsqlcipher-dev libsodium-dev poppler-utils fonts-dejavu-core locales
           cups cups-client printer-driver-cups-pdf libcups2-dev libbenchmark-dev)
-# The package test builds the .deb and checks it as a distribution would.
+# The package test builds the .deb and checks it as a distribution would; the export
+# test opens the day's file in LibreOffice Calc and Python's csv module.
 if [ "${1:-run}" = test ]; then
-  packages+=(dpkg-dev file lintian desktop-file-utils appstream)
+  packages+=(dpkg-dev file lintian desktop-file-utils appstream libreoffice-calc-nogui python3)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -3,19 +3,53 @@
 #include "store/date_text.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace exporting {
 
 namespace {
 
-// A value as one field: commas become blanks. A line break left in a one-line
-// value would split the job over two lines of the file, so it becomes a blank too.
+// A character that would end the line or split the field for some reader of the file:
+// a comma (the separator), line and page breaks of any kind, a tab (a separator to
+// readers that guess it), NUL and the other control characters.
+bool breaksTheLine(QChar c) {
+  const char16_t u = c.unicode();
+  return u == u',' || u < 0x20 || u == 0x7f || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+// Plain numbers ("-3", "+1", "42.50") are read as numbers by every spreadsheet and
+// never as a formula, so they keep their sign.
+bool isPlainNumber(const QString &text) {
+  static const QRegularExpression number(QStringLiteral(R"(^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)$)"));
+  return number.match(text).hasMatch();
+}
+
+// The day's file is opened in a spreadsheet. A field whose first visible character is
+// one a spreadsheet takes as the start of a formula (=, +, -, @), or a quote that CSV
+// readers take as the start of a quoted field running on over the following fields and
+// lines, gets an apostrophe in front: the field is read as the text typed, one
+// character longer, and never run.
+QString guardedForSpreadsheets(QString text) {
+  const qsizetype first = [&] {
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+      ++i;
+    return i;
+  }();
+  static const QString starters = QStringLiteral("=+-@\"");
+  if (first < text.size() && starters.contains(text.at(first)) && !isPlainNumber(text))
+    text.prepend(QLatin1Char('\''));
+  return text;
+}
+
+// A value as one field: commas, line breaks and control characters become blanks, and
+// a field a spreadsheet would run or a reader would take as quoted is guarded.
 QString field(const QString &value) {
   QString text = value;
   for (QChar &c : text)
-    if (c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+    if (breaksTheLine(c))
       c = QLatin1Char(' ');
-  return text;
+  return guardedForSpreadsheets(text);
 }
 
 // An amount (base, handling, total charge, CSL) as typed, with a decimal point whatever

@@ -11,6 +11,11 @@ namespace {
 // The password every user database, backup and compacted copy is keyed with.
 constexpr const char *kDatabaseKey = "quolby";
 
+// How long a statement waits for another running copy of the program (its login
+// backup reading the file, its save committing) before it gives up: longer than the
+// dated backup of a large database takes.
+constexpr int kBusyTimeoutMs = 5000;
+
 [[noreturn]] void fail(sqlite3 *db, int rc) {
   const char *msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   throw DbError(rc, msg ? msg : "database error");
@@ -26,7 +31,11 @@ void applyKey(sqlite3 *db, const char *schema) {
       fail(db, rc);
   }
   // One page size for every file: smaller files and faster scans than the default.
-  QByteArray pragma = QByteArray("PRAGMA ") + schema + ".cipher_page_size = 4096;";
+  // EXTRA also syncs the folder once the rollback journal is deleted: that deletion is
+  // the commit, and without the sync a power cut soon after a save can bring the
+  // journal back and roll the save back.
+  QByteArray pragma =
+      QByteArray("PRAGMA ") + schema + ".cipher_page_size = 4096; PRAGMA " + schema + ".synchronous = EXTRA;";
   char *err = nullptr;
   int rc = sqlite3_exec(db, pragma.constData(), nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
@@ -173,7 +182,7 @@ Database::Database(const QString &path, Mode mode) : path_(path) {
   try {
     if (rc != SQLITE_OK)
       fail(db_, rc);
-    sqlite3_busy_timeout(db_, 0);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     applyKey(db_, "main");
     // The key is only tried on the first read: a wrong key or a damaged file fails here.
     exec("SELECT count(*) FROM sqlite_master;");

@@ -5,12 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <vector>
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,7 +45,35 @@ bool sync(const QString &path) {
   return ok;
 }
 
+bool syncFolder(const QString &folder) {
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
 namespace {
+
+// A new name in a folder (a file made, renamed into place) lasts a power cut only once
+// the folder itself is on disk. The step the name came from has happened by then, so a
+// folder that cannot be synced does not turn it into a failure.
+bool syncFolderOf(const QString &path) { return syncFolder(QFileInfo(path).absolutePath()); }
+
+// Writes every byte, going on after interrupted and partial writes.
+bool writeAll(int fd, const QByteArray &bytes) {
+  qint64 written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    written += n;
+  }
+  return true;
+}
 
 // Copies the bytes inside the kernel where the file system allows it, else by reading
 // and writing: a database of hundreds of megabytes is copied at every login.
@@ -116,6 +144,7 @@ bool copyReplacing(const QString &from, const QString &to) {
     QFile::remove(part);
     return false;
   }
+  syncFolderOf(to);
   return true;
 }
 
@@ -187,13 +216,23 @@ void unlock(int fd) {
 bool rename(const QString &from, const QString &to) {
   if (!allowed())
     return false;
-  return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+  if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+    return false;
+  const QString fromFolder = QFileInfo(from).absolutePath();
+  const QString toFolder = QFileInfo(to).absolutePath();
+  syncFolder(toFolder);
+  if (fromFolder != toFolder)
+    syncFolder(fromFolder);
+  return true;
 }
 
 bool link(const QString &from, const QString &to) {
   if (!allowed())
     return false;
-  return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+  if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+    return false;
+  syncFolderOf(to);
+  return true;
 }
 
 bool remove(const QString &path) {
@@ -202,47 +241,72 @@ bool remove(const QString &path) {
   return QFile::remove(path);
 }
 
+namespace {
+// Each missing level is made owner-only from the start (the umask can only narrow
+// 0700) and its parent synced, so a folder made just before a power cut is still there
+// with what was written into it.
+bool makeFolderLevels(const QString &full) {
+  if (QFileInfo(full).isDir())
+    return true;
+  const QString parent = QFileInfo(full).path();
+  if (parent != full && !makeFolderLevels(parent))
+    return false;
+  if (::mkdir(QFile::encodeName(full).constData(), 0700) != 0)
+    return errno == EEXIST && QFileInfo(full).isDir();
+  syncFolder(parent);
+  return true;
+}
+} // namespace
+
 bool makeFolder(const QString &path) {
   if (!allowed())
     return false;
-  return QDir().mkpath(path);
+  return makeFolderLevels(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
 }
 
 bool append(const QString &path, const QByteArray &bytes) {
   if (!allowed())
     return false;
   const QByteArray name = QFile::encodeName(path);
-  const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // A file made here is the owner's only from its first byte; one that exists is
+  // appended to as it is.
+  bool made = true;
+  int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0 && errno == EEXIST) {
+    made = false;
+    fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  }
   if (fd < 0)
     return false;
   const off_t before = ::lseek(fd, 0, SEEK_END);
-  qint64 written = 0;
-  while (before >= 0 && written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      break;
-    written += n;
-  }
-  bool ok = before >= 0 && written == bytes.size() && ::fsync(fd) == 0;
+  const bool ok = before >= 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
   // A full disk or a size limit can let part of the line through: the file goes back
   // to where it was, so it never holds half a line.
   if (!ok && before >= 0 && ::ftruncate(fd, before) == 0)
     ::fsync(fd);
   ::close(fd);
+  // The first line of a new file: its name must last as well as its bytes.
+  if (ok && made)
+    syncFolderOf(path);
   return ok;
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes) {
   if (!allowed())
     return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
+  // Written beside the target under a name of its own, owner-only from the start
+  // (mkstemp makes it 0600), synced, renamed over the target, and the folder synced.
+  QByteArray temp = QFile::encodeName(path) + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0)
     return false;
-  if (file.write(bytes) != bytes.size())
+  const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+  if (::close(fd) != 0 || !ok || ::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
+    ::unlink(temp.constData());
     return false;
-  return file.commit();
+  }
+  syncFolderOf(path);
+  return true;
 }
 
 } // namespace store::fileops

@@ -8,25 +8,35 @@
 namespace store::fileops {
 
 bool exists(const QString &path);
-// Copies beside the target ("<to>.part"), flushes, then renames over the target. The
-// copy is readable and writable by its owner only, whatever the source allows.
+// Every file and folder made here is its owner's only (files 0600, folders 0700) from
+// the moment it exists, whatever the umask; and every new name is made durable by
+// syncing its folder.
+
+// Copies beside the target ("<to>.part"), flushes, renames over the target and syncs
+// the folder. The copy is readable and writable by its owner only, whatever the source
+// allows.
 bool copyReplacing(const QString &from, const QString &to);
 // Copies into a new file at the target (one there is replaced), readable and writable by
 // its owner only, flushed; the caller renames it into place once it is ready.
 bool copy(const QString &from, const QString &to);
 // A second name for an existing file (a hard link); fails when the name is taken.
 bool link(const QString &from, const QString &to);
-// Atomic rename over an existing target.
+// Atomic rename over an existing target; the folders of both names are synced.
 bool rename(const QString &from, const QString &to);
 bool remove(const QString &path);
+// Makes the folder and any missing parents, each owner-only, each parent synced.
 bool makeFolder(const QString &path);
-// Appends the bytes and flushes them to disk; the file is created when missing. On a
-// short write the file is cut back to its old length: all of the bytes or none.
+// Appends the bytes and flushes them to disk; the file is created owner-only when
+// missing, and then its folder synced. On a short write the file is cut back to its
+// old length: all of the bytes or none.
 bool append(const QString &path, const QByteArray &bytes);
-// Writes a whole file beside the target and renames it into place.
+// Writes a whole file beside the target, syncs it, renames it into place and syncs the
+// folder.
 bool writeFile(const QString &path, const QByteArray &bytes);
 // Flushes a written file to disk.
 bool sync(const QString &path);
+// Flushes a folder's entries (the names made, renamed or removed in it) to disk.
+bool syncFolder(const QString &folder);
 // Makes a new empty file, readable and writable by its owner only; fails when the
 // name is taken.
 bool createPrivate(const QString &path);

@@ -113,6 +113,27 @@ private slots:
     QTest::newRow("no stream") << Edit([](auto &t) { t.Stream = 0; }) << 57 << "0";
     QTest::newRow("trade date, not today") << Edit([](auto &t) { t.TradeDate = QDate(2025, 12, 31); }) << 2
                                            << store::dateText(QDate(2025, 12, 31));
+    // Spreadsheets run a field that starts with = + - @ as a formula, and CSV readers
+    // take one that starts with a quote as a quoted field running on: an apostrophe in
+    // front keeps each the typed text. Plain numbers keep their sign.
+    QTest::newRow("leading quote") << Edit([](auto &t) { t.DName = "\"Big Joe"; }) << 51 << "'\"Big Joe";
+    QTest::newRow("formula") << Edit([](auto &t) { t.TruckCo = "=1+1"; }) << 7 << "'=1+1";
+    QTest::newRow("plus") << Edit([](auto &t) { t.InvoiceTO = "+2+3"; }) << 6 << "'+2+3";
+    QTest::newRow("minus") << Edit([](auto &t) { t.CheckNum = "-2+3"; }) << 8 << "'-2+3";
+    QTest::newRow("at") << Edit([](auto &t) { t.Trailer = "@SUM(A1)"; }) << 15 << "'@SUM(A1)";
+    QTest::newRow("blanks before a formula") << Edit([](auto &t) { t.RN = "  =1"; }) << 41 << "'  =1";
+    QTest::newRow("tab before a formula") << Edit([](auto &t) { t.Load = "\t=1"; }) << 16 << "' =1";
+    QTest::newRow("first joined line a formula")
+        << Edit([](auto &t) { t.Notes = "=1\r\nnext"; }) << 50 << "'=1|next";
+    QTest::newRow("later joined line a formula")
+        << Edit([](auto &t) { t.Notes = "first\r\n=1"; }) << 50 << "first|=1";
+    QTest::newRow("negative count") << Edit([](auto &t) { t.Cases = "-3"; }) << 22 << "-3";
+    QTest::newRow("negative amount") << Edit([](auto &t) { t.BC = "-5.5"; }) << 24 << "-5.5";
+    QTest::newRow("formula in an amount") << Edit([](auto &t) { t.HC = "=1+1"; }) << 25 << "'=1+1";
+    QTest::newRow("ticket number a formula") << Edit([](auto &t) { t.Ticket = "-1+1"; }) << 3 << "'-1+1";
+    QTest::newRow("NUL and control characters")
+        << Edit([](auto &t) { t.Pro = QString("a") + QChar(0) + "b\x1b\x7f" + QChar(0x2028) + "c"; }) << 18
+        << "a b   c";
     QTest::newRow("signature named without a file")
         << Edit([](auto &t) { t.Ticket = "S0500002"; }) << 52 << "signS0500002.BMP";
   }

@@ -34,5 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const QString line = exporting::csvLine(t, vendorNumbers);
   FUZZ_REQUIRE(line.split(QLatin1Char(',')).size() == exporting::kFieldCount);
   FUZZ_REQUIRE(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')));
+  for (const QString &field : fields) {
+    for (QChar c : field)
+      FUZZ_REQUIRE(c.unicode() >= 0x20 && c.unicode() != 0x7f);
+    // Nothing a spreadsheet runs or a reader takes as a quoted field, bar plain numbers.
+    const QString visible = field.trimmed();
+    if (!visible.isEmpty() && QStringLiteral("=+-@\"").contains(visible.at(0))) {
+      bool number = false;
+      visible.toDouble(&number);
+      FUZZ_REQUIRE(number);
+    }
+  }
   return 0;
 }

@@ -13,8 +13,11 @@
 #include <QStandardPaths>
 
 #include <malloc.h>
+#include <sys/prctl.h>
 
 namespace app {
+
+void forbidCoreDumps() { ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0); }
 
 void tuneMemory() {
   // Freed small blocks go back at once instead of piling up in the fast bins: a search

@@ -4,6 +4,10 @@ class QApplication;
 class QString;
 
 namespace app {
+// Marks the process not dumpable: no core file and no debugger of another user ever
+// sees the tickets, signatures and typed passwords it holds. Called first in main().
+void forbidCoreDumps();
+
 // Allocator settings for the program's way of using memory: long lists of small texts
 // built and dropped at once. Called first by run(); the benchmarks call it too.
 void tuneMemory();

@@ -143,6 +143,9 @@ void ChangePasswordWindow::btnOK_Click() {
     tellRefusal(change);
     return;
   }
+  // Used: the passwords leave the boxes and the memory.
+  for (QLineEdit *box : {tbCurrentPSW, tbNewPSW, tbConfirmPSW})
+    forgetTypedPassword(box);
 
   const QString newId = tbNewUserID->text();
   if (mode == CredentialMode::Register) {
@@ -207,18 +210,18 @@ void ChangePasswordWindow::tellRefusal(const CredentialChange &change) {
     return;
   case Outcome::WrongCurrentPassword:
     app::showMessage(QStringLiteral("Current Password is wrong !"));
-    tbCurrentPSW->clear();
+    forgetTypedPassword(tbCurrentPSW);
     return;
   case Outcome::ConfirmationDiffers:
     app::showMessage(QStringLiteral("New Password and Confirm Password is wrong !"));
-    tbNewPSW->clear();
-    tbConfirmPSW->clear();
+    forgetTypedPassword(tbNewPSW);
+    forgetTypedPassword(tbConfirmPSW);
     return;
   case Outcome::PasswordTooShort:
     app::showMessage(QStringLiteral("Please enter more than 4 characters !"), app::Buttons::Ok,
                      QStringLiteral("Notice"), app::Icon::Information);
-    tbNewPSW->clear();
-    tbConfirmPSW->clear();
+    forgetTypedPassword(tbNewPSW);
+    forgetTypedPassword(tbConfirmPSW);
     return;
   case Outcome::NotPlaced:
     app::showMessage(QStringLiteral("The database for the new ID could not take its name; nothing was "

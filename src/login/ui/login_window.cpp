@@ -5,6 +5,7 @@
 #include "app/ui/splash.h"
 #include "app/ui/windows.h"
 #include "login/login_check.h"
+#include "store/credentials.h"
 #include "store/date_text.h"
 #include "store/profile_table.h"
 #include "store/progress.h"
@@ -146,6 +147,12 @@ LoginWindow::LoginWindow(QWidget *parent) : QWidget(parent) {
 
 LoginWindow *LoginWindow::instance() { return theLoginWindow; }
 
+void forgetTypedPassword(QLineEdit *box) {
+  QString typed = box->text();
+  box->setText(QString());
+  store::wipe(typed);
+}
+
 CredentialMode LoginWindow::credentialMode() const {
   if (optNewReg->isChecked())
     return CredentialMode::Register;
@@ -179,7 +186,7 @@ bool LoginWindow::eventFilter(QObject *watched, QEvent *event) {
 
 void LoginWindow::optionChosen() {
   tbUserID->clear();
-  tbPassword->clear();
+  forgetTypedPassword(tbPassword);
   app::openChangePassword();
 }
 
@@ -220,9 +227,10 @@ void LoginWindow::btnOK_Click() {
   case Outcome::WrongCredentials:
     app::showMessage(QStringLiteral("Current Password is wrong !"));
     tbUserID->clear();
-    tbPassword->clear();
+    forgetTypedPassword(tbPassword);
     return;
   case Outcome::Admitted:
+    forgetTypedPassword(tbPassword);
     admit(check.storedUserId, true);
     return;
   }

@@ -16,6 +16,10 @@ struct LoginCheck;
 
 enum class CredentialMode { None, Change, Register };
 
+// Empties a password box and wipes the text it held from memory: the box lets go of
+// its text, which leaves one buffer holding it, and that buffer is zeroed.
+void forgetTypedPassword(QLineEdit *box);
+
 class LoginWindow : public QWidget {
   Q_OBJECT
 public:
