@@ -173,7 +173,7 @@ void registerWrites() {
           next = freshTicket();
         },
         [&] {
-          require(tickets::InsertInfo(next), "InsertInfo");
+          require(tickets::InsertInfo(next).written, "InsertInfo");
           last = next;
         });
     if (last)

@@ -278,11 +278,13 @@ private slots:
         QVERIFY(exported.endsWith("\r\n"));
         continue;
       }
+      // The export is tried as soon as the close is written, before the close is told.
       QCOMPARE(f.messages.texts().size(), 2);
-      QVERIFY2(f.messages.last().startsWith(fault == Folder
-                                                ? QStringLiteral("Path doen not exist !")
-                                                : QStringLiteral("The ticket could not be added")),
-               qPrintable(f.messages.last()));
+      QCOMPARE(f.messages.last(), QStringLiteral("Your job is closed!"));
+      QVERIFY2(f.messages.texts().first().startsWith(fault == Folder
+                                                         ? QStringLiteral("Path doen not exist !")
+                                                         : QStringLiteral("The ticket could not be added")),
+               qPrintable(f.messages.texts().first()));
       QCOMPARE(bytesOf(exportPath), exported);
     }
   }

@@ -333,8 +333,8 @@ private slots:
              qPrintable(text));
   }
 
-  // Five-figure sums make the totals line wider than the paper: it wraps between its
-  // parts, and every word of the report lies on the page.
+  // Large sums make the totals line wider than the paper: it wraps between its parts,
+  // and every word of the report lies on the page.
   void printedTotalsStayWholeOnThePage() {
     for (const auto &[payment, charge] : {std::pair{1, 2}, {2, 0}, {3, 0}, {1, 1}})
       insert(Row{kToday,
@@ -344,7 +344,7 @@ private slots:
                  {},
                  payment,
                  charge,
-                 QStringLiteral("98765.43")});
+                 QStringLiteral("9876543.21")});
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     printing::printToFileForTest(pdf);
@@ -369,7 +369,7 @@ private slots:
       QVERIFY2(word.captured(2).toDouble() <= pageWidth, qPrintable(word.captured(3)));
       words << word.captured(3);
     }
-    const QString totalPart = inSystemNumbers("Total :$396,412.22/6");
+    const QString totalPart = inSystemNumbers("Total :$39,507,523.34/6");
     QVERIFY2(words.join(QLatin1Char(' ')).contains(totalPart.toHtmlEscaped()), qPrintable(words.join(' ')));
     // The table starts below the wrapped line, its rows as listed.
     QVERIFY(words.contains(QStringLiteral("W11")) && words.contains(QStringLiteral("W30")));

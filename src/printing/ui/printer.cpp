@@ -20,6 +20,7 @@
 #include <QtMath>
 
 #include <map>
+#include <memory>
 
 namespace printing {
 
@@ -164,6 +165,19 @@ int printedWidth(const QString &text, double size) {
   QFont font = printFont(QFont());
   font.setPixelSize(pixelSizeOf(size));
   return qCeil(QFontMetricsF(font).horizontalAdvance(text));
+}
+
+QSize printablePage() {
+  const QPrinterInfo target = testPdfPath.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo();
+  std::unique_ptr<QPrinter> printer = target.isNull()
+                                          ? std::make_unique<QPrinter>(QPrinter::HighResolution)
+                                          : std::make_unique<QPrinter>(target, QPrinter::HighResolution);
+  if (target.isNull())
+    printer->setOutputFormat(QPrinter::PdfFormat);
+  const int dpiX = printer->logicalDpiX();
+  const int dpiY = printer->logicalDpiY();
+  return {dpiX > 0 ? int(printer->width() * kTwipsPerInch / dpiX) : 0,
+          dpiY > 0 ? int(printer->height() * kTwipsPerInch / dpiY) : 0};
 }
 
 QPageLayout defaultPrinterPage() {

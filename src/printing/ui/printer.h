@@ -4,6 +4,7 @@
 #include "printing/print_steps.h"
 
 #include <QPageLayout>
+#include <QSize>
 
 #include <functional>
 
@@ -18,6 +19,10 @@ namespace printing {
 bool paintSteps(QPagedPaintDevice &device, const PrintSteps &steps);
 // The width in twips a text step of that font size takes when painted.
 int printedWidth(const QString &text, double size);
+// The printable width and height in twips of the page printOnDefaultPrinter draws on:
+// the default printer's, a PDF page's when there is none or a test file is set; 0
+// when it cannot be told.
+QSize printablePage();
 // Prints the steps as one job on the system's default printer, with the busy
 // pointer meanwhile. With no default printer, a queue that is stopped, rejects jobs
 // or is gone, a job the print system refused, or any other failure, shows "Please

@@ -17,8 +17,6 @@
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include <stdexcept>
 
@@ -44,21 +42,6 @@ struct BusyPointer {
   BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
   ~BusyPointer() { QApplication::restoreOverrideCursor(); }
 };
-
-// The printable width and height in twips of the page the report goes to: the default
-// printer's, or a PDF page's when there is no printer. 0 when it cannot be told.
-QSize printableSize() {
-  const QPrinterInfo target = QPrinterInfo::defaultPrinter();
-  std::unique_ptr<QPrinter> printer = target.isNull()
-                                          ? std::make_unique<QPrinter>(QPrinter::HighResolution)
-                                          : std::make_unique<QPrinter>(target, QPrinter::HighResolution);
-  if (target.isNull())
-    printer->setOutputFormat(QPrinter::PdfFormat);
-  const int dpiX = printer->logicalDpiX();
-  const int dpiY = printer->logicalDpiY();
-  return {dpiX > 0 ? int(printer->width() * 1440.0 / dpiX) : 0,
-          dpiY > 0 ? int(printer->height() * 1440.0 / dpiY) : 0};
-}
 
 } // namespace
 
@@ -216,7 +199,7 @@ DailyReport SearchWindow::report() const {
 
 void SearchWindow::PrintReport() {
   // A printer failure is reported by the printer code itself; the window stays.
-  const QSize page = printableSize();
+  const QSize page = printing::printablePage();
   printing::printOnDefaultPrinter(
       dailyReportSteps(report(), page.height(), page.width(), printing::printedWidth));
 }
