@@ -273,6 +273,15 @@ void RemoveCopyLeftovers(const QString &folder) {
 
 namespace {
 
+// Removes a compaction target that is not wanted, with the journal an export cut short
+// left of it: kept, that journal would be rolled into the next compaction's target.
+bool discardLeftover(const QString &path) {
+  const QString journal = journalPathOf(path);
+  if (fileops::exists(journal) && !fileops::remove(journal))
+    return false;
+  return !fileops::exists(path) || fileops::remove(path);
+}
+
 bool compact(const QString &folder, const QString &fullPath) {
   const QString target = QDir(folder).filePath(QString::fromLatin1(kCompactionTarget));
   {
@@ -361,7 +370,7 @@ BackupResult BackupAndCompact(const QString &folder, const QString &fileName) {
   const QString target = QDir(folder).filePath(QString::fromLatin1(kCompactionTarget));
   DatabaseLock compacting(folder, QString::fromLatin1(kCompactionTarget), DatabaseLock::Kind::Exclusive);
   // Left by a compaction that was interrupted: it goes at every login.
-  if (compacting.held() && fileops::exists(target) && !fileops::remove(target))
+  if (compacting.held() && !discardLeftover(target))
     return BackupResult::Failed;
 
   // Another running copy signed in as this user keeps its file: nothing is swapped
@@ -388,11 +397,11 @@ BackupResult BackupAndCompact(const QString &folder, const QString &fileName) {
     // compaction, and none can start one meanwhile.
     guard.exec("BEGIN IMMEDIATE;");
     if (!compact(folder, fullPath)) {
-      fileops::remove(target);
+      discardLeftover(target);
       return BackupResult::Failed;
     }
   } catch (const DbError &) {
-    fileops::remove(target);
+    discardLeftover(target);
     return BackupResult::Failed;
   }
   return BackupResult::Done;

@@ -5,7 +5,9 @@
 // whose typed password opens that backup.
 #include "login/shell_fixture.h"
 #include "store/clock.h"
+#include "store/damaged_database.h"
 #include "store/date_text.h"
+#include "store/file_ops.h"
 #include "store/user_database.h"
 #include "ticket_store.h"
 
@@ -125,6 +127,52 @@ private slots:
       QVERIFY2(bytes(shell.folder.file(it.key())) == it.value(), qPrintable(it.key()));
     QCOMPARE(shell.workingMenuEnabled(), signedIn);
     QCOMPARE(shell.child("frmPassword") == nullptr, signedIn);
+  }
+
+  // Going back with each of its file operations failing in turn (the copy of the
+  // backup, the damaged file's journal moved, its second name, the copy's rename):
+  // nothing changes. Done, the damaged file and its journal are kept together.
+  void goingBackChangesNothingUntilItIsDone_data() {
+    QTest::addColumn<int>("failingCall");
+    for (int call = 0; call <= 4; ++call)
+      QTest::addRow("failing call %d", call) << call;
+  }
+  void goingBackChangesNothingUntilItIsDone() {
+    QFETCH(int, failingCall);
+    testing_support::TempAppFolder folder;
+    const QString anna = folder.makeUser("anna", "secret", "40500000");
+    const QString backup = folder.file(backupOf("20100127"));
+    QVERIFY(QFile::copy(anna, backup));
+    damagePage(anna, 1);
+    const QString journal = store::journalPathOf(anna);
+    QFile hot(journal);
+    QVERIFY(hot.open(QIODevice::WriteOnly));
+    hot.write("the journal of the damaged file");
+    hot.close();
+    const QByteArray damaged = bytes(anna), backupBytes = bytes(backup), journalBytes = bytes(journal);
+    store::setClockForTest(QDateTime(QDate(2010, 1, 29), QTime(7, 30)));
+
+    store::fileops::failAtCall(failingCall);
+    const store::Restore restore =
+        store::restoreBackup(folder.path(), "Trade-anna.mdb", {backupOf("20100127"), QDate(2010, 1, 27)});
+    store::fileops::failAtCall(0);
+
+    const QString kept = folder.file("Trade-anna.mdb.damaged-20100129-073000");
+    QCOMPARE(bytes(backup), backupBytes);
+    QVERIFY(!QFileInfo::exists(folder.file("Trade-anna.mdb.part")));
+    if (failingCall == 0) {
+      QCOMPARE(restore.outcome, store::Restore::Outcome::Done);
+      QCOMPARE(bytes(anna), backupBytes);
+      QVERIFY(!QFileInfo::exists(journal));
+      QCOMPARE(bytes(kept), damaged);
+      QCOMPARE(bytes(store::journalPathOf(kept)), journalBytes);
+    } else {
+      QCOMPARE(restore.outcome, store::Restore::Outcome::Failed);
+      QCOMPARE(bytes(anna), damaged);
+      QCOMPARE(bytes(journal), journalBytes);
+      QVERIFY(!QFileInfo::exists(kept));
+      QVERIFY(!QFileInfo::exists(store::journalPathOf(kept)));
+    }
   }
 };
 

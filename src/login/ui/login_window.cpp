@@ -37,11 +37,13 @@ QFont arial(qreal points, bool bold, bool italic = false) {
   return font;
 }
 
-// While the daily backup runs: the busy pointer at once, a progress bar once the work
-// has taken a second, and the windows repainted all along (user input waits).
+// While the database is checked or the daily backup runs: the busy pointer at once, a
+// progress bar once the work has taken a second, and the windows repainted all along
+// (user input waits).
 class BackupProgress {
 public:
-  BackupProgress() : scope_([this](double fraction) { tick(fraction); }) {
+  explicit BackupProgress(const QString &label = QStringLiteral("Making today's backup of the database..."))
+      : label_(label), scope_([this](double fraction) { tick(fraction); }) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
   }
   ~BackupProgress() {
@@ -57,8 +59,7 @@ private:
       return;
     sinceRepaint_.start();
     if (!dialog_ && running_.elapsed() >= 1000) {
-      dialog_ = new QProgressDialog(QStringLiteral("Making today's backup of the database..."), QString(), 0,
-                                    100, app::MainWindow::instance());
+      dialog_ = new QProgressDialog(label_, QString(), 0, 100, app::MainWindow::instance());
       dialog_->setObjectName(QStringLiteral("frmBackupProgress"));
       dialog_->setWindowModality(Qt::ApplicationModal);
       dialog_->setMinimumDuration(0);
@@ -83,6 +84,7 @@ private:
     return t;
   }();
   QElapsedTimer sinceRepaint_;
+  QString label_;
   QProgressDialog *dialog_ = nullptr;
   store::ProgressScope scope_;
 };
@@ -192,7 +194,11 @@ void LoginWindow::optionChosen() {
 
 void LoginWindow::btnOK_Click() {
   using Outcome = LoginCheck::Outcome;
-  const LoginCheck check = checkLogin(tbUserID->text(), tbPassword->text());
+  LoginCheck check;
+  {
+    BackupProgress progress(QStringLiteral("Checking the database..."));
+    check = checkLogin(tbUserID->text(), tbPassword->text());
+  }
   switch (check.outcome) {
   case Outcome::EmptyUserId:
     app::showMessage(QStringLiteral("Please input the User ID !"));
@@ -255,7 +261,7 @@ bool LoginWindow::offerBackup(const LoginCheck &check) {
 void LoginWindow::goBack(const LoginCheck &check) {
   store::Restore restore;
   {
-    BackupProgress progress;
+    BackupProgress progress(QStringLiteral("Going back to the backup..."));
     restore = goBackToBackup(check);
   }
   switch (restore.outcome) {
