@@ -167,13 +167,13 @@ QVariant Statement::value(int col) const {
 
 // ----------------------------------------------------------------- Database
 
-Database::Database(const QString &path, Mode mode) : path_(path) {
+Database::Database(const QString &path, Mode mode, int busyTimeoutMs) : path_(path) {
   const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
   int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
   try {
     if (rc != SQLITE_OK)
       fail(db_, rc);
-    sqlite3_busy_timeout(db_, 0);
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
     applyKey(db_, "main");
     // The key is only tried on the first read: a wrong key or a damaged file fails here.
     exec("SELECT count(*) FROM sqlite_master;");
@@ -205,6 +205,8 @@ void Database::exec(const char *sql) {
     throw DbError(rc, what);
   }
 }
+
+void Database::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
 
 qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 

@@ -1,0 +1,131 @@
+#include "office/ticket_row.h"
+
+#include "app/amount.h"
+#include "store/trade_columns.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <cmath>
+
+namespace office {
+
+namespace {
+
+std::vector<StoredColumn> makeStoredColumns() {
+  std::vector<StoredColumn> columns;
+  for (int i = 0; i < store::kTradeColumnCount; ++i) {
+    const QByteArray name = QByteArray(store::tradeColumnName(i)).toLower();
+    if (name == "no")
+      continue;
+    columns.push_back({name, i, store::tradeColumnIsNumber(i)});
+  }
+  return columns;
+}
+
+int indexOf(const char *tradeName) {
+  for (int i = 0; i < store::kTradeColumnCount; ++i)
+    if (qstricmp(store::tradeColumnName(i), tradeName) == 0)
+      return i;
+  return -1;
+}
+
+// The columns of the office row that do not come straight from Trade.
+constexpr const char *kHead =
+    "station, no, version, changed_at, current_user_id, employee_name, facility_name";
+constexpr const char *kTyped = "trade_date, bc_amount, hc_amount, tc_amount, csl_amount";
+constexpr int kHeadWidth = 7;
+constexpr int kTypedWidth = 5;
+
+Param text(const QString &value) { return value.toUtf8(); }
+
+} // namespace
+
+const std::vector<StoredColumn> &storedColumns() {
+  static const std::vector<StoredColumn> columns = makeStoredColumns();
+  return columns;
+}
+
+Param amountParam(const std::optional<QByteArray> &stored) {
+  if (!stored)
+    return std::nullopt;
+  const std::optional<double> value = app::readAmount(QByteArrayView(*stored));
+  if (!value || !std::isfinite(*value))
+    return std::nullopt;
+  return QByteArray::number(*value, 'g', 15);
+}
+
+Param tradeDateParam(const std::optional<QByteArray> &stored) {
+  if (!stored)
+    return std::nullopt;
+  const QDate date = QDate::fromString(QString::fromUtf8(*stored), Qt::ISODate);
+  if (!date.isValid())
+    return std::nullopt;
+  return date.toString(Qt::ISODate).toUtf8();
+}
+
+QByteArray versionMoment(qint64 version) {
+  return QDateTime::fromMSecsSinceEpoch(version / 1000, Qt::UTC).toString(Qt::ISODateWithMs).toUtf8();
+}
+
+int officeRowWidth() { return kHeadWidth + int(storedColumns().size()) + kTypedWidth; }
+
+QList<Param> officeRowParams(const QString &station, const StationPeople &people,
+                             const store::OutboxRow &row) {
+  static const int tradeDate = indexOf("TradeDate");
+  static const int amounts[] = {indexOf("BC"), indexOf("HC"), indexOf("TC"), indexOf("CSL")};
+  QList<Param> params;
+  params.reserve(officeRowWidth());
+  params << text(station) << QByteArray::number(row.no) << QByteArray::number(row.version)
+         << versionMoment(row.version) << text(people.currentUserId) << text(people.employeeName)
+         << text(people.facilityName);
+  for (const StoredColumn &column : storedColumns())
+    params << row.stored[column.tradeIndex];
+  params << tradeDateParam(row.stored[tradeDate]);
+  for (int amount : amounts)
+    params << amountParam(row.stored[amount]);
+  return params;
+}
+
+QByteArray upsertSql(int rows) {
+  QByteArray names = kHead;
+  for (const StoredColumn &column : storedColumns())
+    names += ", " + column.officeName;
+  names += QByteArray(", ") + kTyped;
+
+  // Casts name each parameter's type, so the server plans the text it is sent once.
+  QList<QByteArray> casts{"text", "bigint", "bigint", "timestamptz", "text", "text", "text"};
+  for (const StoredColumn &column : storedColumns())
+    casts << (column.number ? "bigint" : "text");
+  casts << "date"
+        << "numeric"
+        << "numeric"
+        << "numeric"
+        << "numeric";
+
+  QByteArray sql = "INSERT INTO varnel.tickets (" + names + ") VALUES ";
+  int n = 1;
+  for (int r = 0; r < rows; ++r) {
+    sql += r ? ",(" : "(";
+    for (int c = 0; c < casts.size(); ++c) {
+      if (c)
+        sql += ',';
+      sql += '$' + QByteArray::number(n++) + "::" + casts[c];
+    }
+    sql += ')';
+  }
+  sql += " ON CONFLICT (station, no) DO UPDATE SET ";
+  const QList<QByteArray> columns = names.split(',');
+  bool first = true;
+  for (QByteArray column : columns) {
+    column = column.trimmed();
+    if (column == "station" || column == "no")
+      continue;
+    sql += (first ? "" : ", ") + column + " = excluded." + column;
+    first = false;
+  }
+  sql += ", received_at = now() WHERE excluded.version > varnel.tickets.version";
+  return sql;
+}
+
+} // namespace office
