@@ -91,21 +91,16 @@ Round Courier::deliver(const QString &folder, const QString &fileName) {
     if (station.metOffice != officeId_)
       store::queueAllTickets(db, officeId_);
     const StationPeople people = readPeople(db);
-    const QByteArray fullBatchSql = upsertSql(kBatch);
+    const QByteArray sql = upsertSql();
     while (!(stop_ && stop_->load())) {
       const std::vector<store::OutboxRow> rows = store::outboxBatch(db, kBatch);
       if (rows.empty())
         break;
-      QList<Param> params;
-      params.reserve(int(rows.size()) * officeRowWidth());
       std::vector<std::pair<qint64, qint64>> sent;
       sent.reserve(rows.size());
-      for (const store::OutboxRow &row : rows) {
-        params << officeRowParams(station.station, people, row);
+      for (const store::OutboxRow &row : rows)
         sent.emplace_back(row.no, row.version);
-      }
-      const QByteArray sql = int(rows.size()) == kBatch ? fullBatchSql : upsertSql(int(rows.size()));
-      Result r = office_.exec(sql.constData(), params);
+      Result r = office_.exec(sql.constData(), officeBatchParams(station.station, people, rows));
       if (!r.ok()) {
         round.outcome = Round::Outcome::Unreachable;
         round.reason = r.error();

@@ -43,8 +43,8 @@ public:
   // Where the office connection goes ("host/db"), empty while not connected.
   QString where() const { return office_.isOpen() ? office_.where() : QString(); }
   void disconnect() { office_.close(); }
-  // Rows per statement.
-  static constexpr int kBatch = 500;
+  // Rows per batch: one statement, one commit on each side.
+  static constexpr int kBatch = 2000;
 
 private:
   bool meetOffice(Round &round);

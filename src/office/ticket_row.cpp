@@ -87,37 +87,73 @@ QList<Param> officeRowParams(const QString &station, const StationPeople &people
   return params;
 }
 
-QByteArray upsertSql(int rows) {
+namespace {
+
+// One element of an array literal: quoted, its backslashes and quotes escaped; NULL bare.
+void appendElement(QByteArray &array, const Param &value) {
+  if (!value) {
+    array += "NULL";
+    return;
+  }
+  array += '"';
+  for (char c : *value) {
+    if (c == '"' || c == '\\')
+      array += '\\';
+    array += c;
+  }
+  array += '"';
+}
+
+QList<QByteArray> columnTypes() {
+  QList<QByteArray> types{"text", "bigint", "bigint", "timestamptz", "text", "text", "text"};
+  for (const StoredColumn &column : storedColumns())
+    types << (column.number ? "bigint" : "text");
+  types << "date"
+        << "numeric"
+        << "numeric"
+        << "numeric"
+        << "numeric";
+  return types;
+}
+
+} // namespace
+
+QList<Param> officeBatchParams(const QString &station, const StationPeople &people,
+                               const std::vector<store::OutboxRow> &rows) {
+  const int width = officeRowWidth();
+  QList<QByteArray> arrays(width, QByteArray("{"));
+  bool first = true;
+  for (const store::OutboxRow &row : rows) {
+    const QList<Param> values = officeRowParams(station, people, row);
+    for (int c = 0; c < width; ++c) {
+      if (!first)
+        arrays[c] += ',';
+      appendElement(arrays[c], values[c]);
+    }
+    first = false;
+  }
+  QList<Param> params;
+  params.reserve(width);
+  for (QByteArray &array : arrays)
+    params << (array + '}');
+  return params;
+}
+
+QByteArray upsertSql() {
   QByteArray names = kHead;
   for (const StoredColumn &column : storedColumns())
     names += ", " + column.officeName;
   names += QByteArray(", ") + kTyped;
 
-  // Casts name each parameter's type, so the server plans the text it is sent once.
-  QList<QByteArray> casts{"text", "bigint", "bigint", "timestamptz", "text", "text", "text"};
-  for (const StoredColumn &column : storedColumns())
-    casts << (column.number ? "bigint" : "text");
-  casts << "date"
-        << "numeric"
-        << "numeric"
-        << "numeric"
-        << "numeric";
-
-  QByteArray sql = "INSERT INTO varnel.tickets (" + names + ") VALUES ";
-  int n = 1;
-  for (int r = 0; r < rows; ++r) {
-    sql += r ? ",(" : "(";
-    for (int c = 0; c < casts.size(); ++c) {
-      if (c)
-        sql += ',';
-      sql += '$' + QByteArray::number(n++) + "::" + casts[c];
-    }
-    sql += ')';
-  }
-  sql += " ON CONFLICT (station, no) DO UPDATE SET ";
-  const QList<QByteArray> columns = names.split(',');
+  // One array per column: the statement's text is the same for any number of rows, so
+  // the server plans it quickly however large the batch.
+  const QList<QByteArray> types = columnTypes();
+  QByteArray sql = "INSERT INTO varnel.tickets (" + names + ") SELECT * FROM unnest(";
+  for (int c = 0; c < types.size(); ++c)
+    sql += (c ? ", $" : "$") + QByteArray::number(c + 1) + "::" + types[c] + "[]";
+  sql += ") ON CONFLICT (station, no) DO UPDATE SET ";
   bool first = true;
-  for (QByteArray column : columns) {
+  for (QByteArray column : names.split(',')) {
     column = column.trimmed();
     if (column == "station" || column == "no")
       continue;

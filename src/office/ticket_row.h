@@ -44,9 +44,12 @@ QList<Param> officeRowParams(const QString &station, const StationPeople &people
                              const store::OutboxRow &row);
 // Parameters per row.
 int officeRowWidth();
-// INSERT of `rows` rows; on a (station, No) the office has, the row is replaced only
-// by a newer version.
-QByteArray upsertSql(int rows);
+// The parameters of a batch for upsertSql: one array per column, rows in order.
+QList<Param> officeBatchParams(const QString &station, const StationPeople &people,
+                               const std::vector<store::OutboxRow> &rows);
+// INSERT of a batch; on a (station, No) the office has, the row is replaced only by a
+// newer version.
+QByteArray upsertSql();
 
 // True when `incoming` replaces `held`: versions are compared as numbers, the newer
 // wins, and the same version again changes nothing.

@@ -18,7 +18,8 @@ std::atomic<void (*)()> queuedHook{nullptr};
 void createTables(Database &db) {
   db.exec("CREATE TABLE IF NOT EXISTS OfficeStation ("
           " Station TEXT NOT NULL, LastVersion INTEGER NOT NULL, MetOffice TEXT NOT NULL DEFAULT '');"
-          "CREATE TABLE IF NOT EXISTS OfficeOutbox (No INTEGER PRIMARY KEY, Version INTEGER NOT NULL);");
+          "CREATE TABLE IF NOT EXISTS OfficeOutbox (No INTEGER PRIMARY KEY, Version INTEGER NOT NULL);"
+          "CREATE INDEX IF NOT EXISTS OfficeOutbox_Version ON OfficeOutbox (Version, No);");
 }
 
 struct StationRow {

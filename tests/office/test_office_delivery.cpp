@@ -125,7 +125,9 @@ private slots:
   void ticketsArriveAndTheViewsAnswer() {
     testing_support::TempAppFolder folder;
     const QString path = folder.signIn(QStringLiteral("anna"));
-    store::insertTrade(ticket(number(1), QStringLiteral("12,5")));
+    tickets::TicketRecord cash = ticket(number(1), QStringLiteral("12,5"));
+    cash.Notes = QStringLiteral("Driver said \"late\", \\ back dock\r\n{2nd line} NULL");
+    store::insertTrade(cash);
     tickets::TicketRecord charged = ticket(number(2), QStringLiteral("30"));
     charged.PaymentType = tickets::code::Charge;
     charged.Charge = tickets::code::TruckingCo;
@@ -144,6 +146,8 @@ private slots:
                    " facility_name FROM varnel.tickets WHERE ticket = $1",
                    {number(1).toUtf8()}),
              QStringLiteral("12,5|12.5|2026-03-09|anna|Ostrine"));
+    QCOMPARE(value(db_, "SELECT notes FROM varnel.tickets WHERE ticket = $1", {number(1).toUtf8()}),
+             cash.Notes);
     QCOMPARE(value(db_,
                    "SELECT string_agg(payment_method || '=' || tickets || '/' || total_charge, ' ' ORDER BY"
                    " payment_method) FROM varnel.day_totals"),

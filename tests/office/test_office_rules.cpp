@@ -153,10 +153,19 @@ private slots:
     // Typed: date, BC, HC, TC, CSL.
     QCOMPARE(p.mid(p.size() - 5),
              QList<Param>({"2026-03-09", std::nullopt, std::nullopt, "12.5", std::nullopt}));
-    const QByteArray sql = upsertSql(2);
-    QVERIFY(sql.contains("$" + QByteArray::number(2 * officeRowWidth()) + "::numeric)"));
-    QVERIFY(!sql.contains("$" + QByteArray::number(2 * officeRowWidth() + 1)));
+    const QByteArray sql = upsertSql();
+    QVERIFY(sql.contains("$" + QByteArray::number(officeRowWidth()) + "::numeric[])"));
+    QVERIFY(!sql.contains("$" + QByteArray::number(officeRowWidth() + 1)));
     QVERIFY(sql.endsWith("WHERE excluded.version > varnel.tickets.version"));
+
+    // A batch: one array per column; quotes, backslashes and line breaks kept, NULL bare.
+    store::OutboxRow tricky = row;
+    tricky.stored[0] = QByteArray("Ann \"The\" \\ Lee,\r\n{x}");
+    const QList<Param> batch = officeBatchParams(QStringLiteral("st-1"), {}, {row, tricky});
+    QCOMPARE(batch.size(), officeRowWidth());
+    QCOMPARE(batch[1], Param("{\"7\",\"7\"}"));
+    QCOMPARE(batch[7], Param("{\"anna\",\"Ann \\\"The\\\" \\\\ Lee,\r\n{x}\"}"));
+    QCOMPARE(batch[8], Param("{NULL,NULL}"));
   }
 
   void retriesPauseLongerUpToAMinute() {
