@@ -56,12 +56,23 @@ Param amountParam(const std::optional<QByteArray> &stored) {
 }
 
 Param tradeDateParam(const std::optional<QByteArray> &stored) {
-  if (!stored)
+  // The store writes ISO dates (YYYY-MM-DD) only; anything else is no date.
+  if (!stored || stored->size() != 10 || stored->at(4) != '-' || stored->at(7) != '-')
     return std::nullopt;
-  const QDate date = QDate::fromString(QString::fromUtf8(*stored), Qt::ISODate);
-  if (!date.isValid())
+  auto digits = [&](int from, int count) {
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+      const char c = stored->at(i);
+      if (c < '0' || c > '9')
+        return -1;
+      n = n * 10 + (c - '0');
+    }
+    return n;
+  };
+  const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+  if (y < 0 || m < 0 || d < 0 || !QDate::isValid(y, m, d))
     return std::nullopt;
-  return date.toString(Qt::ISODate).toUtf8();
+  return *stored;
 }
 
 QByteArray versionMoment(qint64 version) {
@@ -70,20 +81,39 @@ QByteArray versionMoment(qint64 version) {
 
 int officeRowWidth() { return kHeadWidth + int(storedColumns().size()) + kTypedWidth; }
 
-QList<Param> officeRowParams(const QString &station, const StationPeople &people,
-                             const store::OutboxRow &row) {
+namespace {
+
+// The values of one office row in column order, each handed to `sink(column, value)`;
+// the head (station and people) comes from `head`, made once per batch.
+template <typename Sink>
+void rowValues(const QList<Param> &head, const store::OutboxRow &row, Sink &&sink) {
   static const int tradeDate = indexOf("TradeDate");
   static const int amounts[] = {indexOf("BC"), indexOf("HC"), indexOf("TC"), indexOf("CSL")};
+  int c = 0;
+  sink(c++, head[0]);
+  sink(c++, Param(QByteArray::number(row.no)));
+  sink(c++, Param(QByteArray::number(row.version)));
+  sink(c++, Param(versionMoment(row.version)));
+  for (int i = 1; i < head.size(); ++i)
+    sink(c++, head[i]);
+  for (const StoredColumn &column : storedColumns())
+    sink(c++, row.stored[column.tradeIndex]);
+  sink(c++, tradeDateParam(row.stored[tradeDate]));
+  for (int amount : amounts)
+    sink(c++, amountParam(row.stored[amount]));
+}
+
+QList<Param> headOf(const QString &station, const StationPeople &people) {
+  return {text(station), text(people.currentUserId), text(people.employeeName), text(people.facilityName)};
+}
+
+} // namespace
+
+QList<Param> officeRowParams(const QString &station, const StationPeople &people,
+                             const store::OutboxRow &row) {
   QList<Param> params;
   params.reserve(officeRowWidth());
-  params << text(station) << QByteArray::number(row.no) << QByteArray::number(row.version)
-         << versionMoment(row.version) << text(people.currentUserId) << text(people.employeeName)
-         << text(people.facilityName);
-  for (const StoredColumn &column : storedColumns())
-    params << row.stored[column.tradeIndex];
-  params << tradeDateParam(row.stored[tradeDate]);
-  for (int amount : amounts)
-    params << amountParam(row.stored[amount]);
+  rowValues(headOf(station, people), row, [&](int, const Param &value) { params << value; });
   return params;
 }
 
@@ -96,10 +126,14 @@ void appendElement(QByteArray &array, const Param &value) {
     return;
   }
   array += '"';
-  for (char c : *value) {
-    if (c == '"' || c == '\\')
-      array += '\\';
-    array += c;
+  if (!value->contains('"') && !value->contains('\\')) {
+    array += *value; // nearly every value: nothing to escape
+  } else {
+    for (char c : *value) {
+      if (c == '"' || c == '\\')
+        array += '\\';
+      array += c;
+    }
   }
   array += '"';
 }
@@ -122,14 +156,14 @@ QList<Param> officeBatchParams(const QString &station, const StationPeople &peop
                                const std::vector<store::OutboxRow> &rows) {
   const int width = officeRowWidth();
   QList<QByteArray> arrays(width, QByteArray("{"));
+  const QList<Param> head = headOf(station, people);
   bool first = true;
   for (const store::OutboxRow &row : rows) {
-    const QList<Param> values = officeRowParams(station, people, row);
-    for (int c = 0; c < width; ++c) {
+    rowValues(head, row, [&](int c, const Param &value) {
       if (!first)
         arrays[c] += ',';
-      appendElement(arrays[c], values[c]);
-    }
+      appendElement(arrays[c], value);
+    });
     first = false;
   }
   QList<Param> params;
