@@ -346,6 +346,24 @@ private slots:
     QCOMPARE(value(db_, "SELECT string_agg(ticket, ',') FROM varnel.tickets_replaced"), number(3));
   }
 
+  // Another copy compacting the file holds its lock exclusively: the round leaves the
+  // file alone and delivers once the lock is free.
+  void compactingCopyIsLeftAlone() {
+    testing_support::TempAppFolder folder;
+    const QString path = folder.signIn(QStringLiteral("anna"));
+    const QString file = QFileInfo(path).fileName();
+    store::insertTrade(ticket(number(1)));
+    Courier courier(kServiceConninfo, &stop_);
+    {
+      store::DatabaseLock compacting(folder.path(), file, store::DatabaseLock::Kind::Exclusive);
+      QVERIFY(compacting.held());
+      const Round busy = courier.deliver(folder.path(), file);
+      QCOMPARE(busy.outcome, Round::Outcome::NoDatabase);
+      QCOMPARE(count(db_), qint64(0));
+    }
+    QCOMPARE(courier.deliver(folder.path(), file).delivered, 1);
+  }
+
   // Unknown service, wrong password: the reason is libpq's, nothing leaves the outbox.
   void refusedOfficeKeepsTheOutbox_data() {
     QTest::addColumn<QString>("service");

@@ -5,13 +5,14 @@
 
 #include "app/ui/about_window.h"
 #include "app/ui/startup.h"
-#include "app/ui/windows.h"
+#include "app/ui/main_window.h"
 #include "office/feed.h"
 #include "office_server.h"
 #include "store/office_outbox.h"
 #include "tickets/form_fixture.h"
 #include "tickets/user_actions.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -44,7 +45,7 @@ qint64 saveNewTicket(QWidget *form, const QString &truck) {
 
 // The About window's office line, the window opened from the menu's command.
 QString aboutOfficeLine() {
-  app::openAbout();
+  app::MainWindow::instance()->menuAction(QStringLiteral("About"))->trigger();
   for (QWidget *w : QApplication::allWidgets())
     if (w->objectName() == QLatin1String("lblOffice"))
       return static_cast<QLabel *>(w)->text();
