@@ -7,11 +7,14 @@ cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkgconf xauth xvfb qt6-base-dev qt6-base-dev-tools libgl-dev
           libsqlcipher-dev libsodium-dev poppler-utils fonts-dejavu-core locales
-          cups cups-client printer-driver-cups-pdf libcups2-dev libbenchmark-dev)
+          cups cups-client printer-driver-cups-pdf libcups2-dev libbenchmark-dev
+          libpq-dev)
 # The package test builds the .deb and checks it as a distribution would; the export
-# test opens the day's file in LibreOffice Calc and Python's csv module.
+# test opens the day's file in LibreOffice Calc and Python's csv module; the office
+# tests deliver into a PostgreSQL server of the run's own.
 if [ "${1:-run}" = test ]; then
-  packages+=(dpkg-dev file lintian desktop-file-utils appstream libreoffice-calc-nogui python3)
+  packages+=(dpkg-dev file lintian desktop-file-utils appstream libreoffice-calc-nogui python3
+             postgresql)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -49,8 +52,12 @@ case "${1:-run}" in
     # The printing tests print through a real CUPS queue: a private daemon of this run,
     # stopped when the tests end (see print_system.sh).
     source scripts/print_system.sh
-    trap stop_print_system EXIT
+    # The office tests deliver into a real PostgreSQL server: a private cluster of this
+    # run, stopped when the tests end (see office_server.sh).
+    source scripts/office_server.sh
+    trap 'stop_print_system; stop_office_server' EXIT
     start_print_system
+    start_office_server
     (cd "$build" && ctest --output-on-failure -j "$(nproc)")
     # The fuzz targets, built with clang against the same core library, a few seconds each.
     bash tests/fuzz/run.sh 5

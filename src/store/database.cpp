@@ -11,11 +11,6 @@ namespace {
 // The password every user database, backup and compacted copy is keyed with.
 constexpr const char *kDatabaseKey = "quolby";
 
-// How long a statement waits for another running copy of the program (its login
-// backup reading the file, its save committing) before it gives up: longer than the
-// dated backup of a large database takes.
-constexpr int kBusyTimeoutMs = 5000;
-
 [[noreturn]] void fail(sqlite3 *db, int rc) {
   const char *msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   throw DbError(rc, msg ? msg : "database error");
@@ -176,13 +171,13 @@ QVariant Statement::value(int col) const {
 
 // ----------------------------------------------------------------- Database
 
-Database::Database(const QString &path, Mode mode) : path_(path) {
+Database::Database(const QString &path, Mode mode, int busyTimeoutMs) : path_(path) {
   const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
   int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
   try {
     if (rc != SQLITE_OK)
       fail(db_, rc);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
     applyKey(db_, "main");
     // The key is only tried on the first read: a wrong key or a damaged file fails here.
     exec("SELECT count(*) FROM sqlite_master;");
@@ -214,6 +209,8 @@ void Database::exec(const char *sql) {
     throw DbError(rc, what);
   }
 }
+
+void Database::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
 
 qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 

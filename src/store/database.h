@@ -82,7 +82,11 @@ public:
   // Opens (or creates) the file with the key and cipher settings every user database,
   // backup and compacted copy has, and checks the key by reading the schema, so a
   // wrong key or a damaged file fails here.
-  explicit Database(const QString &path, Mode mode = Mode::OpenExisting);
+  // `busyTimeoutMs`: how long a statement, the key check included, waits for another
+  // connection (another running copy's login backup or save, the office feed's round)
+  // before it fails: by default longer than the dated backup of a large database takes.
+  static constexpr int kBusyTimeoutMs = 5000;
+  explicit Database(const QString &path, Mode mode = Mode::OpenExisting, int busyTimeoutMs = kBusyTimeoutMs);
   ~Database();
   Database(const Database &) = delete;
   Database &operator=(const Database &) = delete;
@@ -94,6 +98,8 @@ public:
   Statement prepare(const char *sql);
   // Runs one or more statements without parameters.
   void exec(const char *sql);
+  // How long a statement waits for another connection's write to end before it fails.
+  void setBusyTimeout(int milliseconds);
   qint64 lastInsertId() const;
   int changes() const;
   const QString &path() const { return path_; }

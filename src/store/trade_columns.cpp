@@ -133,6 +133,13 @@ QVariant dateValue(const QDate &date) {
 
 } // namespace
 
+const char *tradeColumnName(int i) { return kColumns[i].name; }
+
+bool tradeColumnIsNumber(int i) {
+  const Kind kind = kColumns[i].kind;
+  return kind == Kind::Code || kind == Kind::RowNo || kind == Kind::Flag;
+}
+
 const TradeColumnLists &tradeColumnLists() {
   static const TradeColumnLists lists = makeLists();
   return lists;

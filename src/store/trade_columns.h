@@ -30,6 +30,11 @@ const TradeColumnLists &tradeColumnLists();
 // insert binds the same. Returns the next free parameter.
 int bindSavedColumns(Statement &statement, const tickets::TicketRecord &record, int first);
 
+// The name of column i (0-57, table order) and whether it holds a number (option codes,
+// check boxes, Trade, No, JobClose) rather than text.
+const char *tradeColumnName(int i);
+bool tradeColumnIsNumber(int i);
+
 // Reads Trade rows of one statement into TicketRecord, column positions looked up
 // once. A NULL text reads as empty, a NULL time as "__:__", a NULL number as 0; a
 // column the result lacks reads as if it were NULL.

@@ -1,5 +1,6 @@
 #include "store/trade_table.h"
 
+#include "store/office_outbox.h"
 #include "store/trade_columns.h"
 #include "store/user_database.h"
 
@@ -40,6 +41,13 @@ const QByteArray &addRowSql() {
   return sql;
 }
 
+// The row a save or close writes: the ticket's first.
+qint64 rowNoOfTicket(Database &db, const QString &ticket) {
+  Statement s = db.prepare("SELECT No FROM Trade WHERE Ticket = ? ORDER BY No LIMIT 1;");
+  s.bind(1, ticket);
+  return s.step() ? s.integer(0) : 0;
+}
+
 // Writes the ticket's first row, or adds one; `close` also sets JobClose.
 void writeTrade(const TicketRecord &r, bool close) {
   Database &db = session().db();
@@ -53,8 +61,12 @@ void writeTrade(const TicketRecord &r, bool close) {
     Statement add = db.prepare(addRowSql().constData());
     add.bind(bindSavedColumns(add, r, 1), close);
     add.run();
+    noteTicketForOffice(db, db.lastInsertId());
+  } else if (officeOutboxOn()) {
+    noteTicketForOffice(db, rowNoOfTicket(db, r.Ticket));
   }
   transaction.commit();
+  ticketQueued();
 }
 
 std::optional<TicketRecord> firstRecord(Statement &s) {
@@ -99,9 +111,14 @@ bool ticketExists(const QString &ticket) {
 }
 
 void insertTrade(const TicketRecord &record) {
-  Statement s = session().db().prepare(insertSql().constData());
+  Database &db = session().db();
+  Transaction transaction(db);
+  Statement s = db.prepare(insertSql().constData());
   bindSavedColumns(s, record, 1);
   s.run();
+  noteTicketForOffice(db, db.lastInsertId());
+  transaction.commit();
+  ticketQueued();
 }
 
 void updateTrade(const TicketRecord &record) { writeTrade(record, false); }

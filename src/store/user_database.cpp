@@ -3,6 +3,7 @@
 #include "store/clock.h"
 #include "store/facility.h"
 #include "store/file_ops.h"
+#include "store/office_outbox.h"
 #include "store/profile_table.h"
 #include "store/progress.h"
 
@@ -111,8 +112,13 @@ bool Session::holdsAlone(const QString &path) const {
 Database &Session::db() {
   if (dbFileName_.isEmpty())
     throw DbError(14, "no user database is selected");
-  if (!db_ || db_->path() != databasePath())
-    db_ = std::make_unique<Database>(databasePath());
+  if (!db_ || db_->path() != databasePath()) {
+    // The office's delivery reads and empties the outbox on a connection of its own, in
+    // short transactions; their commits' syncs can still take seconds on a busy disk.
+    // This connection waits those out rather than fail a save or a read.
+    db_ = std::make_unique<Database>(databasePath(), Database::Mode::OpenExisting,
+                                     officeOutboxOn() ? 10000 : Database::kBusyTimeoutMs);
+  }
   return *db_;
 }
 

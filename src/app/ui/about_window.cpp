@@ -5,6 +5,8 @@
 #include "app/ui/message_box.h"
 #include "app/ui/windows.h"
 #include "app/version.h"
+#include "office/feed.h"
+#include "office/ui/office_status_label.h"
 #include "store/user_database.h"
 
 #include <QDir>
@@ -36,7 +38,7 @@ AboutWindow::AboutWindow(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmAbout"));
   setWindowTitle(QStringLiteral("About ") + QString::fromLatin1(kApplicationTitle));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(382, 222);
+  setFixedSize(382, 274);
 
   auto *logo = new QLabel(this);
   logo->setPixmap(productLogo(64));
@@ -82,6 +84,10 @@ AboutWindow::AboutWindow(QWidget *parent) : QWidget(parent) {
   info->setObjectName(QStringLiteral("cmdSysInfo"));
   info->setGeometry(262, 182, 104, 28);
   connect(info, &QPushButton::clicked, this, &AboutWindow::startSystemInfo);
+
+  // The office database: not set up, connected, out of reach, and what waits for it.
+  auto *office = new office::OfficeStatusLabel(office::Feed::instance(), this);
+  office->setGeometry(16, 218, 350, 48);
 }
 
 void AboutWindow::keyPressEvent(QKeyEvent *event) {

@@ -1,6 +1,8 @@
 #include "app/ui/main_window.h"
 
 #include "app/ui/windows.h"
+#include "office/feed.h"
+#include "store/user_database.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,6 +86,10 @@ QAction *MainWindow::menuAction(const QString &name) const {
 void MainWindow::enableWorkingMenu() {
   for (const char *name : kWorkingEntries)
     menuAction(QString::fromLatin1(name))->setEnabled(true);
+  // Signed in, past the login's backup and compaction: the feed may work on the file.
+  office::Feed &feed = office::Feed::instance();
+  if (feed.running())
+    feed.setDatabase(store::session().appFolder(), store::session().databaseFileName());
 }
 
 void MainWindow::start() {

@@ -4,6 +4,9 @@
 #include "app/ui/main_window.h"
 #include "app/ui/message_box.h"
 #include "app/version.h"
+#include "office/feed.h"
+#include "office/service.h"
+#include "store/office_outbox.h"
 #include "store/program_folders.h"
 #include "store/user_database.h"
 
@@ -43,6 +46,15 @@ bool settleFolders(const QString &programFolder) {
   return true;
 }
 
+void startOfficeFeed() {
+  // No office set up: the feed stays off and the writes record nothing for it.
+  if (!office::officeConfigured())
+    return;
+  store::setOfficeOutboxOn(true);
+  store::setTicketQueuedHook([] { office::Feed::instance().wake(); });
+  office::Feed::instance().start();
+}
+
 int run(QApplication &application) {
   tuneMemory();
   QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
@@ -59,10 +71,14 @@ int run(QApplication &application) {
     return 1;
   // Half-made copies of a registration or change of ID that was cut off last time.
   store::RemoveCopyLeftovers(store::session().appFolder());
+  startOfficeFeed();
   MainWindow window;
   window.show();
   window.start();
-  return application.exec();
+  const int result = application.exec();
+  // Ends at once: what was not delivered stays in the outbox for the next start.
+  office::Feed::instance().stop();
+  return result;
 }
 
 } // namespace app

@@ -17,6 +17,10 @@ void tuneMemory();
 // telling the user, when the data folder cannot be made or written.
 bool settleFolders(const QString &programFolder);
 
+// With the office database set up (the libpq service "varnel"), switches the outbox on
+// and starts the feed beside the window; otherwise does nothing.
+void startOfficeFeed();
+
 // Settles the folders, creates the main window with the login inside it, and runs
 // the event loop; ends at once with 1 when there is no folder to work in.
 int run(QApplication &application);

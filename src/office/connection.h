@@ -1,0 +1,94 @@
+#pragma once
+// The office database's connection: a thin layer over libpq, as store/ is over the
+// encrypted engine. Every value reaches SQL as a parameter; a failure comes back as a
+// value (Result::ok, Connection::error), never as an exception. Connecting and every
+// statement wait in short slices and give up as soon as the stop flag is raised, so
+// the program never waits on the network to end.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+struct pg_conn;
+struct pg_result;
+
+namespace office {
+
+// Owns one statement's result; moves, frees it once.
+class Result {
+public:
+  Result() = default;
+  explicit Result(pg_result *result, QString error = QString());
+  Result(Result &&) noexcept = default;
+  Result &operator=(Result &&) noexcept = default;
+
+  bool ok() const { return error_.isEmpty(); }
+  // libpq's reason, or ours (stopped, timed out) when the statement failed.
+  const QString &error() const { return error_; }
+  // The SQLSTATE of a failed statement ("40P01"), empty when there is none.
+  QByteArray sqlState() const;
+  int rows() const;
+  bool isNull(int row, int col) const;
+  QString text(int row, int col) const;
+  qint64 integer(int row, int col) const;
+
+private:
+  struct Free {
+    void operator()(pg_result *r) const;
+  };
+  std::unique_ptr<pg_result, Free> result_;
+  QString error_;
+};
+
+// A parameter: text, or SQL NULL when empty optional.
+using Param = std::optional<QByteArray>;
+
+class Connection {
+public:
+  // What each wait may take at most; stop is checked every slice.
+  struct Limits {
+    std::chrono::milliseconds connect{10000};
+    std::chrono::milliseconds statement{30000};
+  };
+
+  Connection() = default;
+  ~Connection();
+  Connection(const Connection &) = delete;
+  Connection &operator=(const Connection &) = delete;
+
+  // Connects by a libpq connection text ("service=varnel"), named for the server's
+  // admin as application_name. False with error() when it failed or stop was raised.
+  bool open(const QByteArray &conninfo, const std::atomic<bool> *stop, Limits limits);
+  bool open(const QByteArray &conninfo, const std::atomic<bool> *stop = nullptr) {
+    return open(conninfo, stop, Limits{});
+  }
+  bool isOpen() const;
+  void close();
+  const QString &error() const { return error_; }
+  // Where the connection goes, as "host/database" ("/tmp/sock" for a socket folder).
+  QString where() const;
+
+  // One statement, its values as parameters ($1, $2 ...).
+  Result exec(const char *sql, const QList<Param> &params = {});
+  // Runs a statement without rows; false (and error()) when it failed.
+  bool run(const char *sql, const QList<Param> &params = {});
+
+private:
+  enum class Wait { Ready, Stopped, TimedOut, Failed };
+  Wait waitFor(bool forWrite, std::chrono::steady_clock::time_point deadline);
+  pg_conn *conn_ = nullptr;
+  const std::atomic<bool> *stop_ = nullptr;
+  Limits limits_;
+  QString error_;
+};
+
+// The office's libpq service.
+inline constexpr const char *kServiceConninfo = "service=varnel";
+inline constexpr const char *kApplicationName = "varnel";
+
+} // namespace office

@@ -1,0 +1,59 @@
+#pragma once
+// One delivery round of a station's outbox into the office, on connections of its own:
+// the user database is opened for the round and closed after it, under a shared hold of
+// the database's lock, so a login's backup and compaction never find it open and a
+// copy that is compacting is never disturbed. The office connection is kept between
+// rounds while it works.
+//
+// A round: meet the office (schema, identity; all tickets are queued the first time),
+// then batches, oldest version first. Each batch is one statement the office commits
+// as a whole; only then do its rows leave the outbox, each only if it was not written
+// again meanwhile. Killed at any point, the next round sends again what was not taken
+// out, and the office keeps each ticket's newest version only once.
+
+#include "office/connection.h"
+#include "office/ticket_row.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <atomic>
+
+namespace office {
+
+struct Round {
+  enum class Outcome {
+    Delivered,   // the outbox is empty (or stop was raised between batches)
+    NoDatabase,  // the file is busy with a compaction, or cannot be opened
+    Unreachable, // the office could not be reached or refused the batch
+  };
+  Outcome outcome = Outcome::Delivered;
+  QString reason;      // libpq's words, or the store's
+  int delivered = 0;   // rows the office committed in this round
+  qint64 waiting = -1; // rows still in the outbox after the round; -1 not known
+};
+
+class Courier {
+public:
+  // The database by folder and file name (its lock lives beside it); the office by a
+  // libpq connection text.
+  Courier(QByteArray conninfo, const std::atomic<bool> *stop, Connection::Limits limits = {});
+
+  Round deliver(const QString &folder, const QString &fileName);
+  // Where the office connection goes ("host/db"), empty while not connected.
+  QString where() const { return office_.isOpen() ? office_.where() : QString(); }
+  void disconnect() { office_.close(); }
+  // Rows per batch: one statement, one commit on each side.
+  static constexpr int kBatch = 2000;
+
+private:
+  bool meetOffice(Round &round);
+  QByteArray conninfo_;
+  const std::atomic<bool> *stop_;
+  Connection::Limits limits_;
+  Connection office_;
+  QString officeId_;
+  bool numbersChecked_ = false;
+};
+
+} // namespace office

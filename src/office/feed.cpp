@@ -1,0 +1,152 @@
+#include "office/feed.h"
+
+#include "office/courier.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace office {
+
+QString statusText(const FeedStatus &s) {
+  QString line;
+  switch (s.state) {
+  case FeedStatus::State::NotSetUp:
+    return QStringLiteral("Office database: not set up");
+  case FeedStatus::State::Starting:
+    line = QStringLiteral("Office database: connecting");
+    break;
+  case FeedStatus::State::Connected:
+    line = QStringLiteral("Office database: connected to %1").arg(s.where);
+    break;
+  case FeedStatus::State::Unreachable:
+    line = QStringLiteral("Office database: cannot reach it (%1)").arg(s.reason);
+    break;
+  }
+  if (s.waiting >= 0)
+    line += s.waiting == 1 ? QStringLiteral("\n1 ticket waiting")
+                           : QStringLiteral("\n%1 tickets waiting").arg(s.waiting);
+  line += s.lastDelivery.isValid() ? QStringLiteral(", last delivery at %1")
+                                         .arg(QLocale().toString(s.lastDelivery, QLocale::ShortFormat))
+                                   : QStringLiteral(", no delivery yet");
+  return line;
+}
+
+std::chrono::milliseconds retryPause(int failures) {
+  if (failures <= 0)
+    return std::chrono::milliseconds(0);
+  const int shift = std::min(failures - 1, 6);
+  return std::min(std::chrono::milliseconds(1000LL << shift), std::chrono::milliseconds(60000));
+}
+
+Feed &Feed::instance() {
+  static Feed feed;
+  return feed;
+}
+
+Feed::Feed(QByteArray conninfo, Connection::Limits limits)
+    : conninfo_(std::move(conninfo)), limits_(limits) {}
+
+Feed::~Feed() { stop(); }
+
+void Feed::start() {
+  if (thread_.joinable())
+    return;
+  stop_ = false;
+  {
+    std::lock_guard lock(mutex_);
+    status_.state = FeedStatus::State::Starting;
+  }
+  thread_ = std::thread([this] { run(); });
+}
+
+void Feed::stop() {
+  if (!thread_.joinable())
+    return;
+  stop_ = true;
+  wakeUp_.notify_all();
+  thread_.join();
+}
+
+void Feed::setDatabase(const QString &folder, const QString &fileName) {
+  {
+    std::lock_guard lock(mutex_);
+    if (folder_ == folder && fileName_ == fileName)
+      return;
+    folder_ = folder;
+    fileName_ = fileName;
+    woken_ = true;
+  }
+  wakeUp_.notify_all();
+}
+
+void Feed::wake() {
+  {
+    std::lock_guard lock(mutex_);
+    woken_ = true;
+  }
+  wakeUp_.notify_all();
+}
+
+FeedStatus Feed::status() const {
+  std::lock_guard lock(mutex_);
+  return status_;
+}
+
+void Feed::publish(const FeedStatus &status) {
+  {
+    std::lock_guard lock(mutex_);
+    status_ = status;
+  }
+  emit statusChanged();
+}
+
+void Feed::run() {
+  Courier courier(conninfo_, &stop_, limits_);
+  int failures = 0;
+  // Looks again now and then even without a write: the office may be back.
+  constexpr std::chrono::seconds kIdleLook{30};
+  while (!stop_) {
+    QString folder, fileName;
+    {
+      std::unique_lock lock(mutex_);
+      folder = folder_;
+      fileName = fileName_;
+    }
+    if (!fileName.isEmpty()) {
+      const Round round = courier.deliver(folder, fileName);
+      FeedStatus next = status();
+      if (round.waiting >= 0)
+        next.waiting = round.waiting;
+      if (round.delivered > 0)
+        next.lastDelivery = QDateTime::currentDateTime();
+      switch (round.outcome) {
+      case Round::Outcome::Delivered:
+        failures = 0;
+        next.state = FeedStatus::State::Connected;
+        next.where = courier.where();
+        next.reason.clear();
+        break;
+      case Round::Outcome::Unreachable:
+        ++failures;
+        next.state = FeedStatus::State::Unreachable;
+        next.reason = round.reason;
+        break;
+      case Round::Outcome::NoDatabase:
+        ++failures; // the login is at work on the file: look again shortly
+        break;
+      }
+      if (!stop_)
+        publish(next);
+    }
+    std::unique_lock lock(mutex_);
+    const auto pause = failures > 0 ? retryPause(failures) : std::chrono::milliseconds(kIdleLook);
+    const auto until = std::chrono::steady_clock::now() + pause;
+    // While retrying, a write does not cut the pause short: the office is away either way.
+    wakeUp_.wait_until(lock, until,
+                       [&] { return stop_.load() || (woken_ && (failures == 0 || fileName_ != fileName)); });
+    woken_ = false;
+  }
+}
+
+} // namespace office

@@ -1,0 +1,167 @@
+#include "store/office_outbox.h"
+
+#include <QByteArrayList>
+#include <QUuid>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
+namespace store {
+
+namespace {
+
+std::atomic<bool> outboxOn{false};
+std::atomic<void (*)()> queuedHook{nullptr};
+
+// Both tables are made on first use, so a file made from an older template gets them.
+void createTables(Database &db) {
+  db.exec("CREATE TABLE IF NOT EXISTS OfficeStation ("
+          " Station TEXT NOT NULL, LastVersion INTEGER NOT NULL, MetOffice TEXT NOT NULL DEFAULT '');"
+          "CREATE TABLE IF NOT EXISTS OfficeOutbox (No INTEGER PRIMARY KEY, Version INTEGER NOT NULL);"
+          "CREATE INDEX IF NOT EXISTS OfficeOutbox_Version ON OfficeOutbox (Version, No);");
+}
+
+struct StationRow {
+  QString station;
+  qint64 lastVersion = 0;
+  QString metOffice;
+};
+
+std::optional<StationRow> selectStation(Database &db) {
+  Statement s = db.prepare("SELECT Station, LastVersion, MetOffice FROM OfficeStation LIMIT 1;");
+  if (!s.step())
+    return std::nullopt;
+  return StationRow{s.text(0), s.integer(1), s.text(2)};
+}
+
+// The station row, with the tables and the identity made when missing. Runs inside
+// the caller's write transaction.
+StationRow stationRow(Database &db) {
+  std::optional<StationRow> row;
+  try {
+    row = selectStation(db);
+  } catch (const DbError &) {
+    createTables(db); // a file that never met the outbox
+  }
+  if (!row) {
+    StationRow made{QUuid::createUuid().toString(QUuid::WithoutBraces), 0, QString()};
+    db.prepare("INSERT INTO OfficeStation (Station, LastVersion) VALUES (?, 0);").bind(1, made.station).run();
+    row = made;
+  }
+  return *row;
+}
+
+// A new version, remembered in the file in the caller's transaction.
+qint64 takeVersion(Database &db, const StationRow &row) {
+  const qint64 version = nextVersion(clockMicros(), row.lastVersion);
+  db.prepare("UPDATE OfficeStation SET LastVersion = ?;").bind(1, version).run();
+  return version;
+}
+
+} // namespace
+
+void setOfficeOutboxOn(bool on) { outboxOn = on; }
+bool officeOutboxOn() { return outboxOn; }
+
+void setTicketQueuedHook(void (*hook)()) { queuedHook = hook; }
+
+void ticketQueued() {
+  if (auto hook = queuedHook.load(); hook && outboxOn)
+    hook();
+}
+
+qint64 nextVersion(qint64 nowMicros, qint64 last) { return std::max(nowMicros, last + 1); }
+
+qint64 clockMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+void noteTicketForOffice(Database &db, qint64 no) {
+  if (!outboxOn)
+    return;
+  const qint64 version = takeVersion(db, stationRow(db));
+  db.prepare("INSERT OR REPLACE INTO OfficeOutbox (No, Version) VALUES (?, ?);")
+      .bind(1, no)
+      .bind(2, version)
+      .run();
+}
+
+StationState readStation(Database &db) {
+  // Made already, as nearly always: read without taking the write lock.
+  try {
+    if (const std::optional<StationRow> row = selectStation(db))
+      return {row->station, row->metOffice};
+  } catch (const DbError &) {
+    // no tables yet: made below
+  }
+  Transaction transaction(db);
+  const StationRow row = stationRow(db);
+  transaction.commit();
+  return {row.station, row.metOffice};
+}
+
+void queueAllTickets(Database &db, const QString &officeId) {
+  Transaction transaction(db);
+  const qint64 version = takeVersion(db, stationRow(db));
+  // The seed row, the only row with a facility, starts the numbering and is no job.
+  db.prepare("INSERT OR IGNORE INTO OfficeOutbox (No, Version) SELECT No, ? FROM Trade"
+             " WHERE coalesce(Facility, '') = '';")
+      .bind(1, version)
+      .run();
+  db.prepare("UPDATE OfficeStation SET MetOffice = ?;").bind(1, officeId).run();
+  transaction.commit();
+}
+
+std::vector<OutboxRow> outboxBatch(Database &db, int limit) {
+  std::vector<OutboxRow> rows;
+  Statement s = db.prepare("SELECT o.Version AS OutboxVersion, o.No AS OutboxNo, t.* FROM OfficeOutbox o"
+                           " JOIN Trade t ON t.No = o.No ORDER BY o.Version, o.No LIMIT ?;");
+  s.bind(1, limit);
+  std::array<int, kTradeColumnCount> col{};
+  bool looked = false;
+  while (s.step()) {
+    if (!looked) {
+      for (int i = 0; i < kTradeColumnCount; ++i)
+        col[i] = s.column(tradeColumnName(i));
+      looked = true;
+    }
+    OutboxRow row;
+    row.version = s.integer(0);
+    row.no = s.integer(1);
+    for (int i = 0; i < kTradeColumnCount; ++i) {
+      if (col[i] < 0 || s.isNull(col[i]))
+        continue;
+      const QByteArrayView text = s.utf8(col[i]);
+      row.stored[i] = QByteArray(text.data(), text.size());
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+qint64 outboxCount(Database &db) {
+  Statement s = db.prepare("SELECT count(*) FROM OfficeOutbox o JOIN Trade t ON t.No = o.No;");
+  return s.step() ? s.integer(0) : 0;
+}
+
+void removeDelivered(Database &db, const std::vector<std::pair<qint64, qint64>> &noAndVersion) {
+  Transaction transaction(db);
+  Statement s = db.prepare("DELETE FROM OfficeOutbox WHERE No = ? AND Version = ?;");
+  for (const auto &[no, version] : noAndVersion) {
+    s.reset();
+    s.bind(1, no).bind(2, version).run();
+  }
+  transaction.commit();
+}
+
+void raiseRowNumbers(Database &db, qint64 highestKnown) {
+  db.prepare("UPDATE sqlite_sequence SET seq = ? WHERE name = 'Trade' AND seq < ?;")
+      .bind(1, highestKnown)
+      .bind(2, highestKnown)
+      .run();
+}
+
+} // namespace store

@@ -1,0 +1,102 @@
+#pragma once
+// The test run's private PostgreSQL server (scripts/office_server.sh), found through
+// VARNEL_PG_HOST and VARNEL_PG_PORT. Each test makes a database of its own and a
+// service file "varnel" pointing at it; without the server the tests skip.
+
+#include "office/connection.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QTest>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace office_testing {
+
+inline QString serverHost() { return qEnvironmentVariable("VARNEL_PG_HOST"); }
+inline QString serverPort() { return qEnvironmentVariable("VARNEL_PG_PORT"); }
+inline bool serverAvailable() { return !serverHost().isEmpty() && !serverPort().isEmpty(); }
+
+#define REQUIRE_OFFICE_SERVER()                                                                              \
+  do {                                                                                                       \
+    if (!office_testing::serverAvailable())                                                                  \
+      QSKIP("no PostgreSQL server for the test run (VARNEL_PG_HOST/VARNEL_PG_PORT unset)");                  \
+  } while (0)
+
+// The superuser's connection text for a database of the server.
+inline QByteArray adminConninfo(const QString &db) {
+  return QStringLiteral("host=%1 port=%2 user=postgres dbname=%3")
+      .arg(serverHost(), serverPort(), db)
+      .toUtf8();
+}
+
+// A database of the test's own, made empty: "varnel_" + tag + the process id, so the
+// two locale runs of one test never share one.
+inline QString freshDatabase(const QString &tag) {
+  const QString name = QStringLiteral("varnel_%1_%2").arg(tag).arg(QCoreApplication::applicationPid());
+  office::Connection admin;
+  if (!admin.open(adminConninfo(QStringLiteral("postgres"))))
+    qFatal("cannot reach the test server: %s", qPrintable(admin.error()));
+  admin.run("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1", {name.toUtf8()});
+  admin.run(("DROP DATABASE IF EXISTS " + name).toUtf8().constData());
+  if (!admin.run(("CREATE DATABASE " + name).toUtf8().constData()))
+    qFatal("cannot make a test database: %s", qPrintable(admin.error()));
+  return name;
+}
+
+// Writes the service file "varnel" for the database into `path` and makes libpq read it.
+inline void useService(const QString &path, const QString &db, const QString &extra = QString()) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    qFatal("cannot write the service file");
+  f.write(QStringLiteral("[varnel]\nhost=%1\nport=%2\nuser=postgres\ndbname=%3\n%4")
+              .arg(serverHost(), serverPort(), db, extra)
+              .toUtf8());
+  f.close();
+  qputenv("PGSERVICEFILE", path.toUtf8());
+}
+
+// One value of a query on the test's database, as text ("" for none).
+inline QString value(const QString &db, const char *sql, const QList<office::Param> &params = {}) {
+  office::Connection c;
+  if (!c.open(adminConninfo(db)))
+    return QStringLiteral("<no connection: %1>").arg(c.error());
+  office::Result r = c.exec(sql, params);
+  if (!r.ok())
+    return QStringLiteral("<error: %1>").arg(r.error());
+  return r.rows() ? r.text(0, 0) : QString();
+}
+
+// A loopback port that takes connections (the kernel completes them) and never answers:
+// a server that hangs. Closed, the port refuses.
+class SilentPort {
+public:
+  SilentPort() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr *>(&a), len) != 0 || ::listen(fd_, 16) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr *>(&a), &len) != 0)
+      qFatal("no loopback port");
+    port_ = ntohs(a.sin_port);
+  }
+  ~SilentPort() { close(); }
+  void close() {
+    if (fd_ >= 0)
+      ::close(fd_);
+    fd_ = -1;
+  }
+  quint16 port() const { return port_; }
+
+private:
+  int fd_ = -1;
+  quint16 port_ = 0;
+};
+
+} // namespace office_testing
