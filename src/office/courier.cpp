@@ -48,12 +48,37 @@ bool Courier::meetOffice(Round &round) {
     return false;
   }
   QString error;
-  if (!ensureSchema(office_, &error) || (officeId_ = officeIdentity(office_, &error)).isEmpty()) {
+  if (!ensureSchema(office_, &error) || (officeId_ = officeIdentity(office_, &error)).isEmpty() ||
+      !office_.run(stagingSql().constData())) {
+    if (error.isEmpty())
+      error = office_.error();
     office_.close();
     round.outcome = Round::Outcome::Unreachable;
     round.reason = error;
     return false;
   }
+  return true;
+}
+
+bool Courier::sendBatch(const QByteArray &copy, const QByteArray &upsert, const QByteArray &rows,
+                        Round &round) {
+  // The staged rows and the upsert commit together or not at all; the staging table
+  // empties itself at the commit.
+  auto failed = [&](const QString &why) {
+    if (office_.isOpen())
+      office_.run("ROLLBACK");
+    round.outcome = Round::Outcome::Unreachable;
+    round.reason = why;
+    return false;
+  };
+  if (!office_.run("BEGIN"))
+    return failed(office_.error());
+  if (Result r = office_.copyIn(copy.constData(), rows); !r.ok())
+    return failed(r.error());
+  if (Result r = office_.exec(upsert.constData()); !r.ok())
+    return failed(r.error());
+  if (!office_.run("COMMIT"))
+    return failed(office_.error());
   return true;
 }
 
@@ -91,22 +116,15 @@ Round Courier::deliver(const QString &folder, const QString &fileName) {
     if (station.metOffice != officeId_)
       store::queueAllTickets(db, officeId_);
     const StationPeople people = readPeople(db);
-    const QByteArray sql = upsertSql();
+    const QByteArray copy = copySql();
+    const QByteArray upsert = upsertSql();
     while (!(stop_ && stop_->load())) {
       const std::vector<store::OutboxRow> rows = store::outboxBatch(db, kBatch);
       if (rows.empty())
         break;
-      std::vector<std::pair<qint64, qint64>> sent;
-      sent.reserve(rows.size());
-      for (const store::OutboxRow &row : rows)
-        sent.emplace_back(row.no, row.version);
-      Result r = office_.exec(sql.constData(), officeBatchParams(station.station, people, rows));
-      if (!r.ok()) {
-        round.outcome = Round::Outcome::Unreachable;
-        round.reason = r.error();
+      if (!sendBatch(copy, upsert, officeBatchCopy(station.station, people, rows), round))
         break;
-      }
-      store::removeDelivered(db, sent);
+      store::removeDelivered(db, rows.front(), rows.back());
       round.delivered += int(rows.size());
     }
     round.waiting = store::outboxCount(db);

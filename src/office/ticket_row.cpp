@@ -119,73 +119,65 @@ QList<Param> officeRowParams(const QString &station, const StationPeople &people
 
 namespace {
 
-// One element of an array literal: quoted, its backslashes and quotes escaped; NULL bare.
-void appendElement(QByteArray &array, const Param &value) {
+// One field of COPY's text format: the characters COPY reads as separators or escapes
+// go as backslash escapes; NULL as \N.
+void appendField(QByteArray &out, const Param &value) {
   if (!value) {
-    array += "NULL";
+    out += "\\N";
     return;
   }
-  array += '"';
-  if (!value->contains('"') && !value->contains('\\')) {
-    array += *value; // nearly every value: nothing to escape
-  } else {
-    for (char c : *value) {
-      if (c == '"' || c == '\\')
-        array += '\\';
-      array += c;
-    }
+  const char *from = value->constData();
+  const char *const end = from + value->size();
+  for (const char *p = from; p != end; ++p) {
+    const char c = *p;
+    if (c != '\\' && c != '\t' && c != '\n' && c != '\r')
+      continue;
+    out.append(from, p - from); // nearly every value: nothing to escape, one append
+    out += c == '\\' ? "\\\\" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\r";
+    from = p + 1;
   }
-  array += '"';
+  out.append(from, end - from);
 }
 
-QList<QByteArray> columnTypes() {
-  QList<QByteArray> types{"text", "bigint", "bigint", "timestamptz", "text", "text", "text"};
-  for (const StoredColumn &column : storedColumns())
-    types << (column.number ? "bigint" : "text");
-  types << "date"
-        << "numeric"
-        << "numeric"
-        << "numeric"
-        << "numeric";
-  return types;
-}
-
-} // namespace
-
-QList<Param> officeBatchParams(const QString &station, const StationPeople &people,
-                               const std::vector<store::OutboxRow> &rows) {
-  const int width = officeRowWidth();
-  QList<QByteArray> arrays(width, QByteArray("{"));
-  const QList<Param> head = headOf(station, people);
-  bool first = true;
-  for (const store::OutboxRow &row : rows) {
-    rowValues(head, row, [&](int c, const Param &value) {
-      if (!first)
-        arrays[c] += ',';
-      appendElement(arrays[c], value);
-    });
-    first = false;
-  }
-  QList<Param> params;
-  params.reserve(width);
-  for (QByteArray &array : arrays)
-    params << (array + '}');
-  return params;
-}
-
-QByteArray upsertSql() {
+QByteArray columnNames() {
   QByteArray names = kHead;
   for (const StoredColumn &column : storedColumns())
     names += ", " + column.officeName;
-  names += QByteArray(", ") + kTyped;
+  return names + ", " + kTyped;
+}
 
-  // One array per column: the statement's text is the same for any number of rows, so
-  // the server plans it quickly however large the batch.
-  const QList<QByteArray> types = columnTypes();
-  QByteArray sql = "INSERT INTO varnel.tickets (" + names + ") SELECT * FROM unnest(";
-  for (int c = 0; c < types.size(); ++c)
-    sql += (c ? ", $" : "$") + QByteArray::number(c + 1) + "::" + types[c] + "[]";
-  sql += ") ON CONFLICT (station, no) DO UPDATE SET ";
+constexpr const char *kStaging = "pg_temp.varnel_batch";
+
+} // namespace
+
+QByteArray officeBatchCopy(const QString &station, const StationPeople &people,
+                           const std::vector<store::OutboxRow> &rows) {
+  const QList<Param> head = headOf(station, people);
+  QByteArray out;
+  out.reserve(qsizetype(rows.size()) * 512);
+  for (const store::OutboxRow &row : rows) {
+    rowValues(head, row, [&](int c, const Param &value) {
+      if (c)
+        out += '\t';
+      appendField(out, value);
+    });
+    out += '\n';
+  }
+  return out;
+}
+
+QByteArray stagingSql() {
+  // The office's own column types, so COPY reads each value as the office will keep it.
+  return QByteArray("CREATE TEMP TABLE IF NOT EXISTS varnel_batch ON COMMIT DELETE ROWS AS SELECT ") +
+         columnNames() + " FROM varnel.tickets WITH NO DATA";
+}
+
+QByteArray copySql() { return QByteArray("COPY ") + kStaging + " (" + columnNames() + ") FROM STDIN"; }
+
+QByteArray upsertSql() {
+  const QByteArray names = columnNames();
+  QByteArray sql = "INSERT INTO varnel.tickets (" + names + ") SELECT " + names + " FROM " + kStaging +
+                   " ON CONFLICT (station, no) DO UPDATE SET ";
   bool first = true;
   for (QByteArray column : names.split(',')) {
     column = column.trimmed();

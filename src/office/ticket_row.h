@@ -44,11 +44,16 @@ QList<Param> officeRowParams(const QString &station, const StationPeople &people
                              const store::OutboxRow &row);
 // Parameters per row.
 int officeRowWidth();
-// The parameters of a batch for upsertSql: one array per column, rows in order.
-QList<Param> officeBatchParams(const QString &station, const StationPeople &people,
-                               const std::vector<store::OutboxRow> &rows);
-// INSERT of a batch; on a (station, No) the office has, the row is replaced only by a
-// newer version.
+// A batch in COPY's text format, one line per row in the order of copySql's columns:
+// tabs, line breaks and backslashes escaped, NULL as \N.
+QByteArray officeBatchCopy(const QString &station, const StationPeople &people,
+                           const std::vector<store::OutboxRow> &rows);
+// The connection's own staging table for a batch (temporary, emptied at each commit).
+QByteArray stagingSql();
+// COPY of a batch into the staging table.
+QByteArray copySql();
+// INSERT of the staged batch; on a (station, No) the office has, the row is replaced
+// only by a newer version.
 QByteArray upsertSql();
 
 // True when `incoming` replaces `held`: versions are compared as numbers, the newer

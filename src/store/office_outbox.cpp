@@ -147,13 +147,17 @@ qint64 outboxCount(Database &db) {
   return s.step() ? s.integer(0) : 0;
 }
 
-void removeDelivered(Database &db, const std::vector<std::pair<qint64, qint64>> &noAndVersion) {
+void removeDelivered(Database &db, const OutboxRow &first, const OutboxRow &last) {
+  // The batch is the span from first to last in (Version, No) order, the order it was
+  // read in; a queued row whose ticket is gone was not in it and stays.
   Transaction transaction(db);
-  Statement s = db.prepare("DELETE FROM OfficeOutbox WHERE No = ? AND Version = ?;");
-  for (const auto &[no, version] : noAndVersion) {
-    s.reset();
-    s.bind(1, no).bind(2, version).run();
-  }
+  db.prepare("DELETE FROM OfficeOutbox WHERE (Version, No) >= (?, ?) AND (Version, No) <= (?, ?)"
+             " AND EXISTS (SELECT 1 FROM Trade t WHERE t.No = OfficeOutbox.No);")
+      .bind(1, first.version)
+      .bind(2, first.no)
+      .bind(3, last.version)
+      .bind(4, last.no)
+      .run();
   transaction.commit();
 }
 

@@ -67,9 +67,11 @@ struct OutboxRow {
 std::vector<OutboxRow> outboxBatch(Database &db, int limit);
 qint64 outboxCount(Database &db);
 
-// Takes out the rows the office committed, each only if it still waits at the version
-// delivered (a row written again meanwhile stays for the next batch). One transaction.
-void removeDelivered(Database &db, const std::vector<std::pair<qint64, qint64>> &noAndVersion);
+// Takes out a batch the office committed, given by its first and last row as
+// outboxBatch read them. A row leaves only at the version delivered: one written again
+// meanwhile has a newer version than any the batch holds, so it has left the batch's
+// span and stays for the next batch. One statement, one transaction.
+void removeDelivered(Database &db, const OutboxRow &first, const OutboxRow &last);
 
 // Makes the next new row's No higher than `highestKnown` (the office's highest No of
 // this station): a file brought back from an older backup would otherwise number new
