@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+#include <future>
 #include <optional>
 
 namespace office {
@@ -60,10 +62,37 @@ bool Courier::meetOffice(Round &round) {
   return true;
 }
 
-bool Courier::sendBatch(const QByteArray &copy, const QByteArray &upsert, const QByteArray &rows,
-                        Round &round) {
-  // The staged rows and the upsert commit together or not at all; the staging table
-  // empties itself at the commit.
+struct Courier::Batch {
+  store::OutboxSpan span;
+  qint64 lowestNo = 0;
+  qint64 highestNo = 0;
+  QByteArray text;
+};
+
+namespace {
+
+Courier::Batch readBatch(store::Database &db, const QString &station, const StationPeople &people,
+                         const std::optional<store::OutboxKey> &after) {
+  Courier::Batch batch;
+  BatchText text(station, people);
+  batch.span = store::readOutbox(db, Courier::kBatch, after, [&](const store::OutboxRowView &row) {
+    const bool first = batch.lowestNo == 0 && batch.highestNo == 0;
+    batch.lowestNo = first ? row.no : std::min(batch.lowestNo, row.no);
+    batch.highestNo = first ? row.no : std::max(batch.highestNo, row.no);
+    text.add(row);
+  });
+  batch.text = text.take();
+  return batch;
+}
+
+} // namespace
+
+bool Courier::sendBatch(const QString &station, const Batch &batch, Round &round) {
+  static const QByteArray direct = directCopySql();
+  static const QByteArray staged = copySql();
+  static const QByteArray upsert = upsertSql();
+  static const QByteArray anyHeld = anyHeldSql();
+  // All of a batch commits or none of it; the staging table empties itself at the commit.
   auto failed = [&](const QString &why) {
     if (office_.isOpen())
       office_.run("ROLLBACK");
@@ -73,10 +102,25 @@ bool Courier::sendBatch(const QByteArray &copy, const QByteArray &upsert, const 
   };
   if (!office_.run("BEGIN"))
     return failed(office_.error());
-  if (Result r = office_.copyIn(copy.constData(), rows); !r.ok())
-    return failed(r.error());
-  if (Result r = office_.exec(upsert.constData()); !r.ok())
-    return failed(r.error());
+  // Deliveries of one station (two copies signed in on one file) take turns, so what
+  // the office holds of the batch's rows cannot change until the commit.
+  const QByteArray stationText = station.toUtf8();
+  if (!office_.run("SELECT pg_advisory_xact_lock(7202612, hashtext($1))", {stationText}))
+    return failed(office_.error());
+  Result held = office_.exec(anyHeld.constData(), {stationText, QByteArray::number(batch.lowestNo),
+                                                   QByteArray::number(batch.highestNo)});
+  if (!held.ok())
+    return failed(held.error());
+  if (held.text(0, 0) == QLatin1String("f")) {
+    // None of these rows is in the office yet (a backlog): straight in.
+    if (Result r = office_.copyIn(direct.constData(), batch.text); !r.ok())
+      return failed(r.error());
+  } else {
+    if (Result r = office_.copyIn(staged.constData(), batch.text); !r.ok())
+      return failed(r.error());
+    if (Result r = office_.exec(upsert.constData()); !r.ok())
+      return failed(r.error());
+  }
   if (!office_.run("COMMIT"))
     return failed(office_.error());
   return true;
@@ -116,16 +160,20 @@ Round Courier::deliver(const QString &folder, const QString &fileName) {
     if (station.metOffice != officeId_)
       store::queueAllTickets(db, officeId_);
     const StationPeople people = readPeople(db);
-    const QByteArray copy = copySql();
-    const QByteArray upsert = upsertSql();
-    while (!(stop_ && stop_->load())) {
-      const std::vector<store::OutboxRow> rows = store::outboxBatch(db, kBatch);
-      if (rows.empty())
+    // The next batch is read while the office takes the current one; a batch leaves
+    // the outbox once the office committed it and the read beside it has ended.
+    Batch current = readBatch(db, station.station, people, std::nullopt);
+    while (current.span.rows > 0 && !(stop_ && stop_->load())) {
+      std::future<Batch> next = std::async(std::launch::async, [&, after = current.span.last] {
+        return readBatch(db, station.station, people, after);
+      });
+      const bool sent = sendBatch(station.station, current, round);
+      Batch following = next.get();
+      if (!sent)
         break;
-      if (!sendBatch(copy, upsert, officeBatchCopy(station.station, people, rows), round))
-        break;
-      store::removeDelivered(db, rows.front(), rows.back());
-      round.delivered += int(rows.size());
+      store::removeDelivered(db, current.span.first, current.span.last);
+      round.delivered += current.span.rows;
+      current = std::move(following);
     }
     round.waiting = store::outboxCount(db);
   } catch (const store::DbError &e) {

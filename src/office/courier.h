@@ -47,11 +47,13 @@ public:
   // Rows per batch: one commit on each side. A backlog goes in few round trips; a
   // batch stays a few megabytes and well inside the statement's time limit.
   static constexpr int kBatch = 10000;
+  // A batch read from the outbox, as COPY text.
+  struct Batch;
 
 private:
   bool meetOffice(Round &round);
   // One batch into the office, committed; false with the round's reason when not.
-  bool sendBatch(const QByteArray &copy, const QByteArray &upsert, const QByteArray &rows, Round &round);
+  bool sendBatch(const QString &station, const Batch &batch, Round &round);
   QByteArray conninfo_;
   const std::atomic<bool> *stop_;
   Connection::Limits limits_;

@@ -233,7 +233,12 @@ private slots:
     QCOMPARE(batch[0].no, afterSave[0].first); // oldest version first
     QCOMPARE(*batch[0].stored[3], QByteArray("40500001"));
     store::closeTrade(ticket(QStringLiteral("40500001")));
-    store::removeDelivered(db, batch[0], batch[1]);
+    // The batch read beside this one's delivery, after its last row, has the new version.
+    const store::OutboxSpan following =
+        store::readOutbox(db, 10, batch[1].key(), [](const store::OutboxRowView &) {});
+    QCOMPARE(following.rows, 1);
+    QCOMPARE(following.first.no, batch[0].no);
+    store::removeDelivered(db, batch[0].key(), batch[1].key());
     const auto left = outbox(db);
     QCOMPARE(left.size(), 1);
     QCOMPARE(left[0].first, batch[0].no);
