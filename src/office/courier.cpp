@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <future>
 #include <optional>
+#include <utility>
 
 namespace office {
 
@@ -160,21 +161,27 @@ Round Courier::deliver(const QString &folder, const QString &fileName) {
     if (station.metOffice != officeId_)
       store::queueAllTickets(db, officeId_);
     const StationPeople people = readPeople(db);
-    // The next batch is read while the office takes the current one; a batch leaves
-    // the outbox once the office committed it and the read beside it has ended.
+    // While the office takes a batch, the one it committed before leaves the outbox
+    // and the next is read. A batch leaves only once the office committed it.
     Batch current = readBatch(db, station.station, people, std::nullopt);
+    std::optional<store::OutboxSpan> committed;
     while (current.span.rows > 0 && !(stop_ && stop_->load())) {
-      std::future<Batch> next = std::async(std::launch::async, [&, after = current.span.last] {
-        return readBatch(db, station.station, people, after);
-      });
+      std::future<Batch> next = std::async(
+          std::launch::async, [&, done = std::exchange(committed, std::nullopt), after = current.span.last] {
+            if (done)
+              store::removeDelivered(db, done->first, done->last);
+            return readBatch(db, station.station, people, after);
+          });
       const bool sent = sendBatch(station.station, current, round);
       Batch following = next.get();
       if (!sent)
         break;
-      store::removeDelivered(db, current.span.first, current.span.last);
       round.delivered += current.span.rows;
+      committed = current.span;
       current = std::move(following);
     }
+    if (committed)
+      store::removeDelivered(db, committed->first, committed->last);
     round.waiting = store::outboxCount(db);
   } catch (const store::DbError &e) {
     round.outcome = Round::Outcome::NoDatabase;
