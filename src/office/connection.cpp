@@ -4,6 +4,8 @@
 
 #include <poll.h>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace office {
@@ -69,7 +71,7 @@ QString Connection::where() const {
   return QString::fromUtf8(PQhost(conn_)) + QLatin1Char('/') + QString::fromUtf8(PQdb(conn_));
 }
 
-Connection::Wait Connection::waitFor(bool forWrite, std::chrono::steady_clock::time_point deadline) {
+Connection::Wait Connection::waitFor(bool forWrite, Deadline deadline) {
   for (;;) {
     if (stop_ && stop_->load())
       return Wait::Stopped;
@@ -133,38 +135,32 @@ bool Connection::open(const QByteArray &conninfo, const std::atomic<bool> *stop,
   return true;
 }
 
-Result Connection::exec(const char *sql, const QList<Param> &params) {
-  if (!conn_)
-    return Result(nullptr, QStringLiteral("not connected"));
-  std::vector<const char *> values;
-  values.reserve(params.size());
-  for (const Param &p : params)
-    values.push_back(p ? p->constData() : nullptr);
-  if (!PQsendQueryParams(conn_, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0)) {
-    error_ = trimmed(PQerrorMessage(conn_));
-    return Result(nullptr, error_);
-  }
-  const auto deadline = std::chrono::steady_clock::now() + limits_.statement;
-  auto giveUp = [this](Wait w) {
-    error_ = w == Wait::Stopped ? QStringLiteral("stopped")
-             : w == Wait::TimedOut
-                 ? QStringLiteral("no answer within %1 s").arg(limits_.statement.count() / 1000.0)
-                 : trimmed(PQerrorMessage(conn_));
-    // A connection left in the middle of a statement is of no further use; closing it
-    // makes the server roll back whatever the statement began.
-    close();
-    return Result(nullptr, error_);
-  };
-  // Sends what is left of a long statement, reading meanwhile so neither side stalls.
+Result Connection::giveUp(Wait w) {
+  error_ = w == Wait::Stopped ? QStringLiteral("stopped")
+           : w == Wait::TimedOut
+               ? QStringLiteral("no answer within %1 s").arg(limits_.statement.count() / 1000.0)
+               : trimmed(PQerrorMessage(conn_));
+  // A connection left in the middle of a statement is of no further use; closing it
+  // makes the server roll back whatever the statement began.
+  close();
+  return Result(nullptr, error_);
+}
+
+Connection::Wait Connection::flush(Deadline deadline) {
+  // Reads meanwhile so neither side stalls.
   for (int left = PQflush(conn_); left != 0; left = PQflush(conn_)) {
     if (left < 0)
-      return giveUp(Wait::Failed);
+      return Wait::Failed;
     const Wait w = waitFor(true, deadline);
     if (w != Wait::Ready)
-      return giveUp(w);
+      return w;
     if (!PQconsumeInput(conn_))
-      return giveUp(Wait::Failed);
+      return Wait::Failed;
   }
+  return Wait::Ready;
+}
+
+Result Connection::finish(Deadline deadline) {
   Result last;
   bool any = false;
   for (;;) {
@@ -191,6 +187,76 @@ Result Connection::exec(const char *sql, const QList<Param> &params) {
   if (PQstatus(conn_) == CONNECTION_BAD)
     close();
   return last;
+}
+
+Result Connection::exec(const char *sql, const QList<Param> &params) {
+  if (!conn_)
+    return Result(nullptr, QStringLiteral("not connected"));
+  std::vector<const char *> values;
+  values.reserve(params.size());
+  for (const Param &p : params)
+    values.push_back(p ? p->constData() : nullptr);
+  if (!PQsendQueryParams(conn_, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0)) {
+    error_ = trimmed(PQerrorMessage(conn_));
+    return Result(nullptr, error_);
+  }
+  const Deadline deadline = std::chrono::steady_clock::now() + limits_.statement;
+  if (const Wait w = flush(deadline); w != Wait::Ready)
+    return giveUp(w);
+  return finish(deadline);
+}
+
+Result Connection::copyIn(const char *sql, const QByteArray &data) {
+  if (!conn_)
+    return Result(nullptr, QStringLiteral("not connected"));
+  if (!PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0)) {
+    error_ = trimmed(PQerrorMessage(conn_));
+    return Result(nullptr, error_);
+  }
+  const Deadline deadline = std::chrono::steady_clock::now() + limits_.statement;
+  if (const Wait w = flush(deadline); w != Wait::Ready)
+    return giveUp(w);
+  while (PQisBusy(conn_)) {
+    const Wait w = waitFor(false, deadline);
+    if (w != Wait::Ready)
+      return giveUp(w);
+    if (!PQconsumeInput(conn_))
+      return giveUp(Wait::Failed);
+  }
+  pg_result *started = PQgetResult(conn_);
+  if (!started)
+    return Result(nullptr, trimmed(PQerrorMessage(conn_)));
+  if (PQresultStatus(started) != PGRES_COPY_IN) {
+    // Refused before any data (no such table, no right): the refusal tells why.
+    Result refused(started);
+    if (refused.ok())
+      refused = Result(nullptr, QStringLiteral("the server did not take the COPY"));
+    finish(deadline);
+    error_ = refused.error();
+    return refused;
+  }
+  PQclear(started);
+  // In slices, so a stop or a stalled server is noticed between them.
+  constexpr qsizetype kPiece = 256 * 1024;
+  for (qsizetype at = 0; at < data.size();) {
+    const int piece = int(std::min(kPiece, data.size() - at));
+    const int put = PQputCopyData(conn_, data.constData() + at, piece);
+    if (put < 0)
+      return giveUp(Wait::Failed);
+    if (put > 0)
+      at += piece;
+    if (const Wait w = flush(deadline); w != Wait::Ready)
+      return giveUp(w);
+  }
+  for (int put = PQputCopyEnd(conn_, nullptr); put != 1; put = PQputCopyEnd(conn_, nullptr)) {
+    if (put < 0)
+      return giveUp(Wait::Failed);
+    if (const Wait w = flush(deadline); w != Wait::Ready)
+      return giveUp(w);
+  }
+  if (const Wait w = flush(deadline); w != Wait::Ready)
+    return giveUp(w);
+  return finish(deadline);
 }
 
 bool Connection::run(const char *sql, const QList<Param> &params) { return exec(sql, params).ok(); }

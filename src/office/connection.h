@@ -77,10 +77,20 @@ public:
   Result exec(const char *sql, const QList<Param> &params = {});
   // Runs a statement without rows; false (and error()) when it failed.
   bool run(const char *sql, const QList<Param> &params = {});
+  // A COPY ... FROM STDIN statement fed with `data`, rows as COPY's text format gives
+  // them; the data is no part of the statement's text.
+  Result copyIn(const char *sql, const QByteArray &data);
 
 private:
   enum class Wait { Ready, Stopped, TimedOut, Failed };
-  Wait waitFor(bool forWrite, std::chrono::steady_clock::time_point deadline);
+  using Deadline = std::chrono::steady_clock::time_point;
+  Wait waitFor(bool forWrite, Deadline deadline);
+  // Closes the connection after a wait that did not end well; the reason as a result.
+  Result giveUp(Wait w);
+  // Sends whatever libpq still holds; Ready when all went.
+  Wait flush(Deadline deadline);
+  // Reads the answers of the statement sent last; the first failure wins.
+  Result finish(Deadline deadline);
   pg_conn *conn_ = nullptr;
   const std::atomic<bool> *stop_ = nullptr;
   Limits limits_;

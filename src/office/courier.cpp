@@ -11,7 +11,10 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+#include <future>
 #include <optional>
+#include <utility>
 
 namespace office {
 
@@ -48,12 +51,79 @@ bool Courier::meetOffice(Round &round) {
     return false;
   }
   QString error;
-  if (!ensureSchema(office_, &error) || (officeId_ = officeIdentity(office_, &error)).isEmpty()) {
+  if (!ensureSchema(office_, &error) || (officeId_ = officeIdentity(office_, &error)).isEmpty() ||
+      !office_.run(stagingSql().constData())) {
+    if (error.isEmpty())
+      error = office_.error();
     office_.close();
     round.outcome = Round::Outcome::Unreachable;
     round.reason = error;
     return false;
   }
+  return true;
+}
+
+struct Courier::Batch {
+  store::OutboxSpan span;
+  qint64 lowestNo = 0;
+  qint64 highestNo = 0;
+  QByteArray text;
+};
+
+namespace {
+
+Courier::Batch readBatch(store::Database &db, const QString &station, const StationPeople &people,
+                         const std::optional<store::OutboxKey> &after) {
+  Courier::Batch batch;
+  BatchText text(station, people);
+  batch.span = store::readOutbox(db, Courier::kBatch, after, [&](const store::OutboxRowView &row) {
+    const bool first = batch.lowestNo == 0 && batch.highestNo == 0;
+    batch.lowestNo = first ? row.no : std::min(batch.lowestNo, row.no);
+    batch.highestNo = first ? row.no : std::max(batch.highestNo, row.no);
+    text.add(row);
+  });
+  batch.text = text.take();
+  return batch;
+}
+
+} // namespace
+
+bool Courier::sendBatch(const QString &station, const Batch &batch, Round &round) {
+  static const QByteArray direct = directCopySql();
+  static const QByteArray staged = copySql();
+  static const QByteArray upsert = upsertSql();
+  static const QByteArray anyHeld = anyHeldSql();
+  // All of a batch commits or none of it; the staging table empties itself at the commit.
+  auto failed = [&](const QString &why) {
+    if (office_.isOpen())
+      office_.run("ROLLBACK");
+    round.outcome = Round::Outcome::Unreachable;
+    round.reason = why;
+    return false;
+  };
+  if (!office_.run("BEGIN"))
+    return failed(office_.error());
+  // Deliveries of one station (two copies signed in on one file) take turns, so what
+  // the office holds of the batch's rows cannot change until the commit.
+  const QByteArray stationText = station.toUtf8();
+  if (!office_.run("SELECT pg_advisory_xact_lock(7202612, hashtext($1))", {stationText}))
+    return failed(office_.error());
+  Result held = office_.exec(anyHeld.constData(), {stationText, QByteArray::number(batch.lowestNo),
+                                                   QByteArray::number(batch.highestNo)});
+  if (!held.ok())
+    return failed(held.error());
+  if (held.text(0, 0) == QLatin1String("f")) {
+    // None of these rows is in the office yet (a backlog): straight in.
+    if (Result r = office_.copyIn(direct.constData(), batch.text); !r.ok())
+      return failed(r.error());
+  } else {
+    if (Result r = office_.copyIn(staged.constData(), batch.text); !r.ok())
+      return failed(r.error());
+    if (Result r = office_.exec(upsert.constData()); !r.ok())
+      return failed(r.error());
+  }
+  if (!office_.run("COMMIT"))
+    return failed(office_.error());
   return true;
 }
 
@@ -91,24 +161,27 @@ Round Courier::deliver(const QString &folder, const QString &fileName) {
     if (station.metOffice != officeId_)
       store::queueAllTickets(db, officeId_);
     const StationPeople people = readPeople(db);
-    const QByteArray sql = upsertSql();
-    while (!(stop_ && stop_->load())) {
-      const std::vector<store::OutboxRow> rows = store::outboxBatch(db, kBatch);
-      if (rows.empty())
+    // While the office takes a batch, the one it committed before leaves the outbox
+    // and the next is read. A batch leaves only once the office committed it.
+    Batch current = readBatch(db, station.station, people, std::nullopt);
+    std::optional<store::OutboxSpan> committed;
+    while (current.span.rows > 0 && !(stop_ && stop_->load())) {
+      std::future<Batch> next = std::async(
+          std::launch::async, [&, done = std::exchange(committed, std::nullopt), after = current.span.last] {
+            if (done)
+              store::removeDelivered(db, done->first, done->last);
+            return readBatch(db, station.station, people, after);
+          });
+      const bool sent = sendBatch(station.station, current, round);
+      Batch following = next.get();
+      if (!sent)
         break;
-      std::vector<std::pair<qint64, qint64>> sent;
-      sent.reserve(rows.size());
-      for (const store::OutboxRow &row : rows)
-        sent.emplace_back(row.no, row.version);
-      Result r = office_.exec(sql.constData(), officeBatchParams(station.station, people, rows));
-      if (!r.ok()) {
-        round.outcome = Round::Outcome::Unreachable;
-        round.reason = r.error();
-        break;
-      }
-      store::removeDelivered(db, sent);
-      round.delivered += int(rows.size());
+      round.delivered += current.span.rows;
+      committed = current.span;
+      current = std::move(following);
     }
+    if (committed)
+      store::removeDelivered(db, committed->first, committed->last);
     round.waiting = store::outboxCount(db);
   } catch (const store::DbError &e) {
     round.outcome = Round::Outcome::NoDatabase;

@@ -6,8 +6,9 @@
 // rounds while it works.
 //
 // A round: meet the office (schema, identity; all tickets are queued the first time),
-// then batches, oldest version first. Each batch is one statement the office commits
-// as a whole; only then do its rows leave the outbox, each only if it was not written
+// then batches, oldest version first. Each batch is copied into the connection's
+// staging table and upserted from it in one transaction of the office; only once the
+// office committed it do its rows leave the outbox, each only if it was not written
 // again meanwhile. Killed at any point, the next round sends again what was not taken
 // out, and the office keeps each ticket's newest version only once.
 
@@ -43,11 +44,16 @@ public:
   // Where the office connection goes ("host/db"), empty while not connected.
   QString where() const { return office_.isOpen() ? office_.where() : QString(); }
   void disconnect() { office_.close(); }
-  // Rows per batch: one statement, one commit on each side.
-  static constexpr int kBatch = 2000;
+  // Rows per batch: one commit on each side. A backlog goes in few round trips; a
+  // batch stays a few megabytes and well inside the statement's time limit.
+  static constexpr int kBatch = 10000;
+  // A batch read from the outbox, as COPY text.
+  struct Batch;
 
 private:
   bool meetOffice(Round &round);
+  // One batch into the office, committed; false with the round's reason when not.
+  bool sendBatch(const QString &station, const Batch &batch, Round &round);
   QByteArray conninfo_;
   const std::atomic<bool> *stop_;
   Connection::Limits limits_;

@@ -46,16 +46,23 @@ const std::vector<StoredColumn> &storedColumns() {
   return columns;
 }
 
-Param amountParam(const std::optional<QByteArray> &stored) {
+namespace {
+
+using Stored = std::optional<QByteArrayView>;
+
+Stored viewOf(const Param &value) { return value ? Stored(QByteArrayView(*value)) : std::nullopt; }
+Stored viewOf(const Stored &value) { return value; }
+
+Param amountOf(const Stored &stored) {
   if (!stored)
     return std::nullopt;
-  const std::optional<double> value = app::readAmount(QByteArrayView(*stored));
+  const std::optional<double> value = app::readAmount(*stored);
   if (!value || !std::isfinite(*value))
     return std::nullopt;
   return QByteArray::number(*value, 'g', 15);
 }
 
-Param tradeDateParam(const std::optional<QByteArray> &stored) {
+Stored tradeDateOf(const Stored &stored) {
   // The store writes ISO dates (YYYY-MM-DD) only; anything else is no date.
   if (!stored || stored->size() != 10 || stored->at(4) != '-' || stored->at(7) != '-')
     return std::nullopt;
@@ -72,35 +79,53 @@ Param tradeDateParam(const std::optional<QByteArray> &stored) {
   const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
   if (y < 0 || m < 0 || d < 0 || !QDate::isValid(y, m, d))
     return std::nullopt;
-  return *stored;
+  return stored;
+}
+
+} // namespace
+
+Param amountParam(const std::optional<QByteArray> &stored) { return amountOf(viewOf(stored)); }
+
+Param tradeDateParam(const std::optional<QByteArray> &stored) {
+  if (!tradeDateOf(viewOf(stored)))
+    return std::nullopt;
+  return stored;
 }
 
 QByteArray versionMoment(qint64 version) {
-  return QDateTime::fromMSecsSinceEpoch(version / 1000, Qt::UTC).toString(Qt::ISODateWithMs).toUtf8();
+  // A backlog queued at once shares one version: the text is made once for it.
+  thread_local qint64 lastVersion = -1;
+  thread_local QByteArray lastMoment;
+  if (version != lastVersion) {
+    lastMoment = QDateTime::fromMSecsSinceEpoch(version / 1000, Qt::UTC).toString(Qt::ISODateWithMs).toUtf8();
+    lastVersion = version;
+  }
+  return lastMoment;
 }
 
 int officeRowWidth() { return kHeadWidth + int(storedColumns().size()) + kTypedWidth; }
 
 namespace {
 
-// The values of one office row in column order, each handed to `sink(column, value)`;
-// the head (station and people) comes from `head`, made once per batch.
-template <typename Sink>
-void rowValues(const QList<Param> &head, const store::OutboxRow &row, Sink &&sink) {
+// The values of one office row in column order, each handed to `sink(column, value)`
+// as a view valid during the call; the head (station and people) comes from `head`,
+// made once per batch. `Row` is an outbox row, owned or as read.
+template <typename Row, typename Sink>
+void rowValues(const QList<Param> &head, const Row &row, Sink &&sink) {
   static const int tradeDate = indexOf("TradeDate");
   static const int amounts[] = {indexOf("BC"), indexOf("HC"), indexOf("TC"), indexOf("CSL")};
   int c = 0;
-  sink(c++, head[0]);
-  sink(c++, Param(QByteArray::number(row.no)));
-  sink(c++, Param(QByteArray::number(row.version)));
-  sink(c++, Param(versionMoment(row.version)));
+  sink(c++, viewOf(head[0]));
+  sink(c++, viewOf(Param(QByteArray::number(row.no))));
+  sink(c++, viewOf(Param(QByteArray::number(row.version))));
+  sink(c++, viewOf(Param(versionMoment(row.version))));
   for (int i = 1; i < head.size(); ++i)
-    sink(c++, head[i]);
+    sink(c++, viewOf(head[i]));
   for (const StoredColumn &column : storedColumns())
-    sink(c++, row.stored[column.tradeIndex]);
-  sink(c++, tradeDateParam(row.stored[tradeDate]));
+    sink(c++, viewOf(row.stored[column.tradeIndex]));
+  sink(c++, tradeDateOf(viewOf(row.stored[tradeDate])));
   for (int amount : amounts)
-    sink(c++, amountParam(row.stored[amount]));
+    sink(c++, viewOf(amountOf(viewOf(row.stored[amount]))));
 }
 
 QList<Param> headOf(const QString &station, const StationPeople &people) {
@@ -113,79 +138,87 @@ QList<Param> officeRowParams(const QString &station, const StationPeople &people
                              const store::OutboxRow &row) {
   QList<Param> params;
   params.reserve(officeRowWidth());
-  rowValues(headOf(station, people), row, [&](int, const Param &value) { params << value; });
+  rowValues(headOf(station, people), row, [&](int, const Stored &value) {
+    params << (value ? Param(value->toByteArray()) : std::nullopt);
+  });
   return params;
 }
 
 namespace {
 
-// One element of an array literal: quoted, its backslashes and quotes escaped; NULL bare.
-void appendElement(QByteArray &array, const Param &value) {
+// One field of COPY's text format: the characters COPY reads as separators or escapes
+// go as backslash escapes; NULL as \N.
+void appendField(QByteArray &out, const Stored &value) {
   if (!value) {
-    array += "NULL";
+    out += "\\N";
     return;
   }
-  array += '"';
-  if (!value->contains('"') && !value->contains('\\')) {
-    array += *value; // nearly every value: nothing to escape
-  } else {
-    for (char c : *value) {
-      if (c == '"' || c == '\\')
-        array += '\\';
-      array += c;
-    }
+  const char *from = value->data();
+  const char *const end = from + value->size();
+  for (const char *p = from; p != end; ++p) {
+    const char c = *p;
+    if (c != '\\' && c != '\t' && c != '\n' && c != '\r')
+      continue;
+    out.append(from, p - from); // nearly every value: nothing to escape, one append
+    out += c == '\\' ? "\\\\" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\r";
+    from = p + 1;
   }
-  array += '"';
+  out.append(from, end - from);
 }
 
-QList<QByteArray> columnTypes() {
-  QList<QByteArray> types{"text", "bigint", "bigint", "timestamptz", "text", "text", "text"};
-  for (const StoredColumn &column : storedColumns())
-    types << (column.number ? "bigint" : "text");
-  types << "date"
-        << "numeric"
-        << "numeric"
-        << "numeric"
-        << "numeric";
-  return types;
-}
-
-} // namespace
-
-QList<Param> officeBatchParams(const QString &station, const StationPeople &people,
-                               const std::vector<store::OutboxRow> &rows) {
-  const int width = officeRowWidth();
-  QList<QByteArray> arrays(width, QByteArray("{"));
-  const QList<Param> head = headOf(station, people);
-  bool first = true;
-  for (const store::OutboxRow &row : rows) {
-    rowValues(head, row, [&](int c, const Param &value) {
-      if (!first)
-        arrays[c] += ',';
-      appendElement(arrays[c], value);
-    });
-    first = false;
-  }
-  QList<Param> params;
-  params.reserve(width);
-  for (QByteArray &array : arrays)
-    params << (array + '}');
-  return params;
-}
-
-QByteArray upsertSql() {
+QByteArray columnNames() {
   QByteArray names = kHead;
   for (const StoredColumn &column : storedColumns())
     names += ", " + column.officeName;
-  names += QByteArray(", ") + kTyped;
+  return names + ", " + kTyped;
+}
 
-  // One array per column: the statement's text is the same for any number of rows, so
-  // the server plans it quickly however large the batch.
-  const QList<QByteArray> types = columnTypes();
-  QByteArray sql = "INSERT INTO varnel.tickets (" + names + ") SELECT * FROM unnest(";
-  for (int c = 0; c < types.size(); ++c)
-    sql += (c ? ", $" : "$") + QByteArray::number(c + 1) + "::" + types[c] + "[]";
-  sql += ") ON CONFLICT (station, no) DO UPDATE SET ";
+constexpr const char *kStaging = "pg_temp.varnel_batch";
+
+} // namespace
+
+BatchText::BatchText(const QString &station, const StationPeople &people)
+    : head_(headOf(station, people)) {}
+
+template <typename Row> void BatchText::append(const Row &row) {
+  rowValues(head_, row, [&](int c, const Stored &value) {
+    if (c)
+      text_ += '\t';
+    appendField(text_, value);
+  });
+  text_ += '\n';
+}
+
+void BatchText::add(const store::OutboxRowView &row) { append(row); }
+void BatchText::add(const store::OutboxRow &row) { append(row); }
+
+QByteArray officeBatchCopy(const QString &station, const StationPeople &people,
+                           const std::vector<store::OutboxRow> &rows) {
+  BatchText batch(station, people);
+  for (const store::OutboxRow &row : rows)
+    batch.add(row);
+  return batch.take();
+}
+
+QByteArray stagingSql() {
+  // The office's own column types, so COPY reads each value as the office will keep it.
+  return QByteArray("CREATE TEMP TABLE IF NOT EXISTS varnel_batch ON COMMIT DELETE ROWS AS SELECT ") +
+         columnNames() + " FROM varnel.tickets WITH NO DATA";
+}
+
+QByteArray copySql() { return QByteArray("COPY ") + kStaging + " (" + columnNames() + ") FROM STDIN"; }
+
+QByteArray directCopySql() { return "COPY varnel.tickets (" + columnNames() + ") FROM STDIN"; }
+
+QByteArray anyHeldSql() {
+  return "SELECT EXISTS (SELECT 1 FROM varnel.tickets WHERE station = $1 AND no BETWEEN $2::bigint AND "
+         "$3::bigint)";
+}
+
+QByteArray upsertSql() {
+  const QByteArray names = columnNames();
+  QByteArray sql = "INSERT INTO varnel.tickets (" + names + ") SELECT " + names + " FROM " + kStaging +
+                   " ON CONFLICT (station, no) DO UPDATE SET ";
   bool first = true;
   for (QByteArray column : names.split(',')) {
     column = column.trimmed();

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace office {
@@ -44,11 +45,34 @@ QList<Param> officeRowParams(const QString &station, const StationPeople &people
                              const store::OutboxRow &row);
 // Parameters per row.
 int officeRowWidth();
-// The parameters of a batch for upsertSql: one array per column, rows in order.
-QList<Param> officeBatchParams(const QString &station, const StationPeople &people,
-                               const std::vector<store::OutboxRow> &rows);
-// INSERT of a batch; on a (station, No) the office has, the row is replaced only by a
-// newer version.
+// A batch in COPY's text format, built row by row as the outbox is read.
+class BatchText {
+public:
+  BatchText(const QString &station, const StationPeople &people);
+  void add(const store::OutboxRowView &row);
+  void add(const store::OutboxRow &row);
+  QByteArray take() { return std::exchange(text_, QByteArray()); }
+
+private:
+  template <typename Row> void append(const Row &row);
+  QList<Param> head_;
+  QByteArray text_;
+};
+// A batch in COPY's text format, one line per row in the order of copySql's columns:
+// tabs, line breaks and backslashes escaped, NULL as \N.
+QByteArray officeBatchCopy(const QString &station, const StationPeople &people,
+                           const std::vector<store::OutboxRow> &rows);
+// The connection's own staging table for a batch (temporary, emptied at each commit).
+QByteArray stagingSql();
+// COPY of a batch into the staging table.
+QByteArray copySql();
+// COPY of a batch straight into the office's tickets: for a batch of rows the office
+// has none of, as in a backlog; a row that arrives meanwhile fails it as a whole.
+QByteArray directCopySql();
+// Whether the office holds any of a station's rows from No $2 to No $3.
+QByteArray anyHeldSql();
+// INSERT of the staged batch; on a (station, No) the office has, the row is replaced
+// only by a newer version.
 QByteArray upsertSql();
 
 // True when `incoming` replaces `held`: versions are compared as numbers, the newer

@@ -115,30 +115,47 @@ void queueAllTickets(Database &db, const QString &officeId) {
   transaction.commit();
 }
 
-std::vector<OutboxRow> outboxBatch(Database &db, int limit) {
-  std::vector<OutboxRow> rows;
+OutboxSpan readOutbox(Database &db, int limit, const std::optional<OutboxKey> &after,
+                      const std::function<void(const OutboxRowView &)> &take) {
   Statement s = db.prepare("SELECT o.Version AS OutboxVersion, o.No AS OutboxNo, t.* FROM OfficeOutbox o"
-                           " JOIN Trade t ON t.No = o.No ORDER BY o.Version, o.No LIMIT ?;");
-  s.bind(1, limit);
+                           " JOIN Trade t ON t.No = o.No WHERE (o.Version, o.No) > (?, ?)"
+                           " ORDER BY o.Version, o.No LIMIT ?;");
+  // Versions are positive: (0, 0) stands before every row.
+  s.bind(1, after ? after->version : 0).bind(2, after ? after->no : 0).bind(3, limit);
+  OutboxSpan span;
   std::array<int, kTradeColumnCount> col{};
-  bool looked = false;
+  OutboxRowView row;
   while (s.step()) {
-    if (!looked) {
+    if (span.rows == 0)
       for (int i = 0; i < kTradeColumnCount; ++i)
         col[i] = s.column(tradeColumnName(i));
-      looked = true;
-    }
-    OutboxRow row;
     row.version = s.integer(0);
     row.no = s.integer(1);
     for (int i = 0; i < kTradeColumnCount; ++i) {
       if (col[i] < 0 || s.isNull(col[i]))
-        continue;
-      const QByteArrayView text = s.utf8(col[i]);
-      row.stored[i] = QByteArray(text.data(), text.size());
+        row.stored[i].reset();
+      else
+        row.stored[i] = s.utf8(col[i]);
     }
-    rows.push_back(std::move(row));
+    take(row);
+    if (span.rows++ == 0)
+      span.first = {row.version, row.no};
+    span.last = {row.version, row.no};
   }
+  return span;
+}
+
+std::vector<OutboxRow> outboxBatch(Database &db, int limit) {
+  std::vector<OutboxRow> rows;
+  readOutbox(db, limit, std::nullopt, [&](const OutboxRowView &view) {
+    OutboxRow row;
+    row.no = view.no;
+    row.version = view.version;
+    for (int i = 0; i < kTradeColumnCount; ++i)
+      if (view.stored[i])
+        row.stored[i] = view.stored[i]->toByteArray();
+    rows.push_back(std::move(row));
+  });
   return rows;
 }
 
@@ -147,13 +164,17 @@ qint64 outboxCount(Database &db) {
   return s.step() ? s.integer(0) : 0;
 }
 
-void removeDelivered(Database &db, const std::vector<std::pair<qint64, qint64>> &noAndVersion) {
+void removeDelivered(Database &db, const OutboxKey &first, const OutboxKey &last) {
+  // The batch is the span from first to last in (Version, No) order, the order it was
+  // read in; a queued row whose ticket is gone was not in it and stays.
   Transaction transaction(db);
-  Statement s = db.prepare("DELETE FROM OfficeOutbox WHERE No = ? AND Version = ?;");
-  for (const auto &[no, version] : noAndVersion) {
-    s.reset();
-    s.bind(1, no).bind(2, version).run();
-  }
+  db.prepare("DELETE FROM OfficeOutbox WHERE (Version, No) >= (?, ?) AND (Version, No) <= (?, ?)"
+             " AND EXISTS (SELECT 1 FROM Trade t WHERE t.No = OfficeOutbox.No);")
+      .bind(1, first.version)
+      .bind(2, first.no)
+      .bind(3, last.version)
+      .bind(4, last.no)
+      .run();
   transaction.commit();
 }
 

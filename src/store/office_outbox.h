@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -56,20 +57,46 @@ StationState readStation(Database &db);
 // remembers it as met; rows already queued keep their version.
 void queueAllTickets(Database &db, const QString &officeId);
 
+// Where a waiting row stands in the outbox's order: oldest version first, then No.
+struct OutboxKey {
+  qint64 version = 0;
+  qint64 no = 0;
+};
+
 // A row waiting in the outbox, its Trade columns as stored: each value's text
 // (numbers in decimal), nothing for NULL, in table order.
 struct OutboxRow {
   qint64 no = 0;
   qint64 version = 0;
   std::array<std::optional<QByteArray>, kTradeColumnCount> stored;
+  OutboxKey key() const { return {version, no}; }
 };
+// The same as read, its texts valid only while the reader's call runs.
+struct OutboxRowView {
+  qint64 no = 0;
+  qint64 version = 0;
+  std::array<std::optional<QByteArrayView>, kTradeColumnCount> stored;
+};
+
+// The next `limit` waiting rows after `after` (from the oldest when none), in order,
+// each handed to `take` as it is read. The span read: its first and last row, and
+// how many; rows 0 when nothing waits.
+struct OutboxSpan {
+  OutboxKey first;
+  OutboxKey last;
+  int rows = 0;
+};
+OutboxSpan readOutbox(Database &db, int limit, const std::optional<OutboxKey> &after,
+                      const std::function<void(const OutboxRowView &)> &take);
 // The oldest `limit` waiting rows, oldest version first.
 std::vector<OutboxRow> outboxBatch(Database &db, int limit);
 qint64 outboxCount(Database &db);
 
-// Takes out the rows the office committed, each only if it still waits at the version
-// delivered (a row written again meanwhile stays for the next batch). One transaction.
-void removeDelivered(Database &db, const std::vector<std::pair<qint64, qint64>> &noAndVersion);
+// Takes out a span the office committed, as readOutbox read it. A row leaves only at
+// the version delivered: one written again meanwhile has a newer version than any the
+// span holds, so it has left the span and stays for the next batch. One statement,
+// one transaction.
+void removeDelivered(Database &db, const OutboxKey &first, const OutboxKey &last);
 
 // Makes the next new row's No higher than `highestKnown` (the office's highest No of
 // this station): a file brought back from an older backup would otherwise number new

@@ -126,7 +126,7 @@ private slots:
     testing_support::TempAppFolder folder;
     const QString path = folder.signIn(QStringLiteral("anna"));
     tickets::TicketRecord cash = ticket(number(1), QStringLiteral("12,5"));
-    cash.Notes = QStringLiteral("Driver said \"late\", \\ back dock\r\n{2nd line} NULL");
+    cash.Notes = QStringLiteral("Driver said \"late\",\t\\N \\ back dock\r\n{2nd line} NULL");
     store::insertTrade(cash);
     tickets::TicketRecord charged = ticket(number(2), QStringLiteral("30"));
     charged.PaymentType = tickets::code::Charge;

@@ -154,18 +154,21 @@ private slots:
     QCOMPARE(p.mid(p.size() - 5),
              QList<Param>({"2026-03-09", std::nullopt, std::nullopt, "12.5", std::nullopt}));
     const QByteArray sql = upsertSql();
-    QVERIFY(sql.contains("$" + QByteArray::number(officeRowWidth()) + "::numeric[])"));
-    QVERIFY(!sql.contains("$" + QByteArray::number(officeRowWidth() + 1)));
     QVERIFY(sql.endsWith("WHERE excluded.version > varnel.tickets.version"));
 
-    // A batch: one array per column; quotes, backslashes and line breaks kept, NULL bare.
+    // A batch in COPY's text: one line per row, fields by tabs; tabs, line breaks and
+    // backslashes escaped, NULL as \N, quotes and braces as they are.
     store::OutboxRow tricky = row;
-    tricky.stored[0] = QByteArray("Ann \"The\" \\ Lee,\r\n{x}");
-    const QList<Param> batch = officeBatchParams(QStringLiteral("st-1"), {}, {row, tricky});
-    QCOMPARE(batch.size(), officeRowWidth());
-    QCOMPARE(batch[1], Param("{\"7\",\"7\"}"));
-    QCOMPARE(batch[7], Param("{\"anna\",\"Ann \\\"The\\\" \\\\ Lee,\r\n{x}\"}"));
-    QCOMPARE(batch[8], Param("{NULL,NULL}"));
+    tricky.stored[0] = QByteArray("Ann \"The\" \\ Lee,\r\n{x}\tend");
+    const QByteArray batch = officeBatchCopy(QStringLiteral("st-1"), {}, {row, tricky});
+    const QList<QByteArray> lines = batch.split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[2].isEmpty());
+    const QList<QByteArray> first = lines[0].split('\t');
+    QCOMPARE(first.size(), officeRowWidth());
+    QCOMPARE(first.mid(0, 3), QList<QByteArray>({"st-1", "7", "1773014400123456"}));
+    QCOMPARE(first[8], QByteArray("\\N"));
+    QCOMPARE(lines[1].split('\t')[7], QByteArray("Ann \"The\" \\\\ Lee,\\r\\n{x}\\tend"));
   }
 
   void retriesPauseLongerUpToAMinute() {
@@ -230,7 +233,12 @@ private slots:
     QCOMPARE(batch[0].no, afterSave[0].first); // oldest version first
     QCOMPARE(*batch[0].stored[3], QByteArray("40500001"));
     store::closeTrade(ticket(QStringLiteral("40500001")));
-    store::removeDelivered(db, {{batch[0].no, batch[0].version}, {batch[1].no, batch[1].version}});
+    // The batch read beside this one's delivery, after its last row, has the new version.
+    const store::OutboxSpan following =
+        store::readOutbox(db, 10, batch[1].key(), [](const store::OutboxRowView &) {});
+    QCOMPARE(following.rows, 1);
+    QCOMPARE(following.first.no, batch[0].no);
+    store::removeDelivered(db, batch[0].key(), batch[1].key());
     const auto left = outbox(db);
     QCOMPARE(left.size(), 1);
     QCOMPARE(left[0].first, batch[0].no);
