@@ -3,6 +3,7 @@
 #include "app/amount.h"
 #include "store/trade_columns.h"
 
+#include <QByteArrayList>
 #include <QDate>
 #include <QDateTime>
 
@@ -216,19 +217,26 @@ QByteArray anyHeldSql() {
 }
 
 QByteArray upsertSql() {
+  // Put together from the office's fixed column names only: every value reaches the
+  // server through COPY.
   const QByteArray names = columnNames();
-  QByteArray sql = "INSERT INTO varnel.tickets (" + names + ") SELECT " + names + " FROM " + kStaging +
-                   " ON CONFLICT (station, no) DO UPDATE SET ";
-  bool first = true;
+  QByteArrayList assignments;
   for (QByteArray column : names.split(',')) {
     column = column.trimmed();
-    if (column == "station" || column == "no")
-      continue;
-    sql += (first ? "" : ", ") + column + " = excluded." + column;
-    first = false;
+    if (column != "station" && column != "no")
+      assignments << column + " = excluded." + column;
   }
-  sql += ", received_at = now() WHERE excluded.version > varnel.tickets.version";
-  return sql;
+  assignments << "received_at = now()";
+  return QByteArrayList{"INSERT INTO varnel.tickets (",
+                        names,
+                        ") SELECT",
+                        names,
+                        "FROM",
+                        kStaging,
+                        "ON CONFLICT (station, no) DO UPDATE SET",
+                        assignments.join(", "),
+                        "WHERE excluded.version > varnel.tickets.version"}
+      .join(' ');
 }
 
 } // namespace office
