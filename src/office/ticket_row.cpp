@@ -111,8 +111,7 @@ namespace {
 // The values of one office row in column order, each handed to `sink(column, value)`
 // as a view valid during the call; the head (station and people) comes from `head`,
 // made once per batch. `Row` is an outbox row, owned or as read.
-template <typename Row, typename Sink>
-void rowValues(const QList<Param> &head, const Row &row, Sink &&sink) {
+template <typename Row, typename Sink> void rowValues(const QList<Param> &head, const Row &row, Sink &&sink) {
   static const int tradeDate = indexOf("TradeDate");
   static const int amounts[] = {indexOf("BC"), indexOf("HC"), indexOf("TC"), indexOf("CSL")};
   int c = 0;
@@ -178,8 +177,7 @@ constexpr const char *kStaging = "pg_temp.varnel_batch";
 
 } // namespace
 
-BatchText::BatchText(const QString &station, const StationPeople &people)
-    : head_(headOf(station, people)) {}
+BatchText::BatchText(const QString &station, const StationPeople &people) : head_(headOf(station, people)) {}
 
 template <typename Row> void BatchText::append(const Row &row) {
   rowValues(head_, row, [&](int c, const Stored &value) {
@@ -203,8 +201,9 @@ QByteArray officeBatchCopy(const QString &station, const StationPeople &people,
 
 QByteArray stagingSql() {
   // The office's own column types, so COPY reads each value as the office will keep it.
-  return QByteArray("CREATE TEMP TABLE IF NOT EXISTS varnel_batch ON COMMIT DELETE ROWS AS SELECT ") +
-         columnNames() + " FROM varnel.tickets WITH NO DATA";
+  return QByteArrayList{"CREATE TEMP TABLE IF NOT EXISTS varnel_batch ON COMMIT DELETE ROWS AS SELECT",
+                        columnNames(), "FROM varnel.tickets WITH NO DATA"}
+      .join(' ');
 }
 
 QByteArray copySql() { return QByteArray("COPY ") + kStaging + " (" + columnNames() + ") FROM STDIN"; }
