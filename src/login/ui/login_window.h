@@ -12,9 +12,11 @@ class QRadioButton;
 
 namespace login {
 
-struct LoginCheck;
-
 enum class CredentialMode { None, Change, Register };
+
+// True from a login's start of the check of its copy of the database until the check
+// has reported (the report's messages answered).
+bool backupCheckRunning();
 
 class LoginWindow : public QWidget {
   Q_OBJECT
@@ -33,12 +35,9 @@ protected:
 
 private:
   void btnOK_Click();
-  // Starts the working state; without a backup for a database the engine finds damaged.
-  void admit(const QString &storedUserId, bool backUp);
-  // Asks whether to go back to the check's whole backup.
-  bool offerBackup(const LoginCheck &check);
-  // Goes back to it, says so and logs in on it.
-  void goBack(const LoginCheck &check);
+  // Starts the working state: today's backup copied, its check started beside the
+  // window.
+  void admit(const QString &storedUserId);
   void optionChosen();
 
   QLineEdit *tbUserID;
