@@ -133,6 +133,29 @@ void registerLoginBenchmarks() {
             });
       },
       7, 1);
+  // The program ending while the check runs: how long its end waits for the check.
+  add(
+      "info/a check under way stopped",
+      [](benchmark::State &state) {
+        const QString unchecked = QDir(context().loginFolder).filePath(uncheckedName());
+        login::BackupChecker checker;
+        timeEach(
+            state,
+            [&] {
+              raw::copyFile(context().files.compact, unchecked, true);
+              ::sync();
+              store::DatabaseLock copyLock(context().loginFolder, uncheckedName(),
+                                           store::DatabaseLock::Kind::Exclusive);
+              checker.start(context().loginFolder, userDatabaseFileName(), store::today(),
+                            std::move(copyLock), [](const QString &, const store::BackupCheck &) {});
+              // Well into the check of a large file, past its key derivation; a small
+              // file's check is over by then, and its stop has nothing left to end.
+              ::usleep(1000 * 1000);
+            },
+            [&] { checker.stop(); });
+        QFile::remove(unchecked);
+      },
+      7, 1);
   // What the check costs on the session's connection, and what the fuller check it
   // was chosen over would.
   add(
@@ -213,6 +236,8 @@ void registerLoginBenchmarks() {
   addFigure({"the check beside the window, its own time (vs. flushed file copy)",
              "info/check of the login's copy, beside the window", "floor/login, nothing to compact",
              Goal::None, 0});
+  addFigure({"a check under way stopped, as the program ends (for reference)",
+             "info/a check under way stopped", "", Goal::None, 0});
   addFigure({"database check alone, quick_check (vs. flushed file copy)", "info/database check (quick_check)",
              "floor/login, nothing to compact", Goal::None, 0});
   addFigure({"full integrity_check, for comparison (vs. flushed file copy)", "info/full integrity_check",

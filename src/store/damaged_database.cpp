@@ -3,6 +3,7 @@
 #include "store/clock.h"
 #include "store/file_ops.h"
 #include "store/progress.h"
+#include "store/stoppable_vfs.h"
 #include "store/user_database.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -10,6 +11,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <memory>
 
 namespace store {
 
@@ -41,6 +43,10 @@ Verdict runCheck(Database &db, const std::atomic<bool> *stop) {
     Statement check = db.prepare("PRAGMA quick_check(1);");
     if (check.step() && check.text(0) == QLatin1String("ok"))
       verdict = Verdict::Whole;
+    // The check walks the pages in one step of the engine: a stop fails its reads
+    // (stoppableVfs), which it tells as damage.
+    if (stop && stop->load())
+      verdict = Verdict::Stopped;
   } catch (const DbError &e) {
     sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
     if (stop && stop->load())
@@ -51,6 +57,14 @@ Verdict runCheck(Database &db, const std::atomic<bool> *stop) {
   }
   sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
   return verdict;
+}
+
+// Opened through the way whose reads fail once stop is set, when there is a stop.
+std::unique_ptr<Database> openToCheck(const QString &path, const std::atomic<bool> *stop) {
+  if (!stop)
+    return std::make_unique<Database>(path);
+  const StopReadsOn stopping(*stop);
+  return std::make_unique<Database>(path, Database::Mode::OpenExisting, stoppableVfs());
 }
 
 } // namespace
@@ -80,8 +94,8 @@ std::optional<DatedBackup> newestWholeBackup(const QString &folder, const QStrin
     if (stop && stop->load())
       return std::nullopt;
     try {
-      Database db(QDir(folder).filePath(backup.fileName));
-      if (runCheck(db, stop) == Verdict::Whole && (!accept || accept(db)))
+      const std::unique_ptr<Database> db = openToCheck(QDir(folder).filePath(backup.fileName), stop);
+      if (runCheck(*db, stop) == Verdict::Whole && (!accept || accept(*db)))
         return backup;
     } catch (const DbError &) {
       // Not a whole backup: the next older one is tried.
@@ -150,8 +164,8 @@ BackupCheck checkTodaysBackup(const QString &folder, const QString &dbFileName, 
   BackupCheck result;
   Verdict verdict = Verdict::Damaged;
   try {
-    Database db(unchecked);
-    verdict = runCheck(db, &stop);
+    const std::unique_ptr<Database> db = openToCheck(unchecked, &stop);
+    verdict = runCheck(*db, &stop);
   } catch (const DbError &) {
     // A copy that cannot be opened at all (its first page damaged) is damaged; a busy
     // one cannot be, as nothing but this check opens it.

@@ -81,8 +81,9 @@ public:
   enum class Mode { OpenExisting, Create };
   // Opens (or creates) the file with the key and cipher settings every user database,
   // backup and compacted copy has, and checks the key by reading the schema, so a
-  // wrong key or a damaged file fails here.
-  explicit Database(const QString &path, Mode mode = Mode::OpenExisting);
+  // wrong key or a damaged file fails here. `vfs`: the engine's way to the file by name
+  // (store/stoppable_vfs.h), the default one when null.
+  explicit Database(const QString &path, Mode mode = Mode::OpenExisting, const char *vfs = nullptr);
   ~Database();
   Database(const Database &) = delete;
   Database &operator=(const Database &) = delete;

@@ -179,6 +179,29 @@ private slots:
     QVERIFY(!QFileInfo::exists(shell.folder.file(backupOf("20100129"))));
   }
 
+  // The program ends while its copy is checked: the check ends without a word, its copy
+  // goes, and nothing is dated or pruned.
+  void aCheckStoppedByTheProgramsEnd() {
+    testing_support::TempAppFolder folder;
+    const QString anna = folder.makeUser("anna", "secret", "40500000");
+    QCOMPARE(reliability::fillTickets(anna, 2000), 2001);
+    const QString unchecked = folder.file(store::uncheckedBackupNameFor("Trade-anna.mdb"));
+    QVERIFY(QFile::copy(anna, unchecked));
+    QMap<QString, QByteArray> backupBytes;
+    for (const char *day : {"20100125", "20100126", "20100127", "20100128"}) {
+      QVERIFY(QFile::copy(anna, folder.file(backupOf(day))));
+      backupBytes[backupOf(day)] = bytes(folder.file(backupOf(day)));
+    }
+    const std::atomic<bool> stop{true};
+    const store::BackupCheck check =
+        store::checkTodaysBackup(folder.path(), "Trade-anna.mdb", QDate(2010, 1, 29), stop);
+    QCOMPARE(check.outcome, store::BackupCheck::Outcome::Stopped);
+    QVERIFY(!QFileInfo::exists(unchecked));
+    QVERIFY(!QFileInfo::exists(folder.file(backupOf("20100129"))));
+    for (auto it = backupBytes.cbegin(); it != backupBytes.cend(); ++it)
+      QVERIFY2(bytes(folder.file(it.key())) == it.value(), qPrintable(it.key()));
+  }
+
   // Going back with each of its file operations failing in turn (the copy of the
   // backup, the damaged file's journal moved, its second name, the copy's rename):
   // nothing changes. Done, the damaged file and its journal are kept together.

@@ -184,8 +184,13 @@ void backupChecked(const QString &dbFileName, const store::BackupCheck &check, b
 // One for the program: it outlives the login window, and the program's end stops it.
 BackupChecker &backupChecker() {
   static QPointer<BackupChecker> checker;
-  if (!checker)
+  if (!checker) {
     checker = new BackupChecker(QCoreApplication::instance());
+    // Stopped while the program still runs its event loop: the check's last steps never
+    // meet an application that is being torn down.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, checker,
+                     [c = checker.data()] { c->stop(); });
+  }
   return *checker;
 }
 
