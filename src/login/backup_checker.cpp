@@ -1,7 +1,6 @@
 #include "login/backup_checker.h"
 
 #include <QMetaObject>
-#include <QPointer>
 
 namespace login {
 

@@ -153,10 +153,6 @@ Restore restoreBackup(const QString &folder, const QString &dbFileName, const Da
   return result;
 }
 
-} // namespace store
-
-namespace store {
-
 BackupCheck checkTodaysBackup(const QString &folder, const QString &dbFileName, const QDate &day,
                               const std::atomic<bool> &stop) {
   const QDir dir(folder);
