@@ -1,14 +1,18 @@
-// The login's wait: the database check, pruning old backups, today's dated backup and
-// the compaction, once on a file with nothing to reclaim and once on a file with 5 %
-// free pages.
+// The login's wait: pruning old backups, today's dated backup and the compaction, once
+// on a file with nothing to reclaim and once on a file with 5 % free pages; and the
+// login as it runs, whose copy is checked beside the window before it takes its dated
+// name, with the time of that check on its own.
 #include "bench_context.h"
 #include "benchmarks.h"
 #include "figures_table.h"
 #include "raw_engine.h"
 
+#include "login/backup_checker.h"
+#include "store/clock.h"
 #include "store/damaged_database.h"
 #include "store/user_database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -48,10 +52,27 @@ void login() {
   require(result == store::BackupResult::Done, "the login's backup and compaction");
 }
 
-// The login as it runs: the database checked before any backup is made of it.
-void checkedLogin() {
-  require(store::passesCheck(store::session().db()), "a whole database");
-  login();
+QString uncheckedName() { return store::uncheckedBackupNameFor(userDatabaseFileName()); }
+
+// What the user waits for in the login as it runs: today's copy under its unchecked
+// name, the compaction, and the check started beside the window.
+void checkedLogin(login::BackupChecker &checker, bool &reported) {
+  store::DatabaseLock copyLock(context().loginFolder, uncheckedName(), store::DatabaseLock::Kind::Exclusive);
+  const store::BackupResult result =
+      store::BackupAndCompact(context().loginFolder, userDatabaseFileName(), uncheckedName());
+  require(result == store::BackupResult::Done, "the login's copy and compaction");
+  reported = false;
+  checker.start(context().loginFolder, userDatabaseFileName(), store::today(), std::move(copyLock),
+                [&reported](const QString &, const store::BackupCheck &check) {
+                  require(check.outcome == store::BackupCheck::Outcome::Dated, "a whole copy, dated");
+                  reported = true;
+                });
+}
+
+// Not timed: the check ends before the next timing starts.
+void awaitCheck(const bool &reported) {
+  while (!reported)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
 void afterLogin() {
@@ -78,11 +99,65 @@ void registerLoginBenchmarks() {
       [](benchmark::State &state) {
         raw::copyFile(context().files.compact, loginDatabase(), true);
         placeOlderBackups();
-        timeEach(state, afterCredentialCheck, checkedLogin);
+        login::BackupChecker checker;
+        bool reported = true;
+        timeEach(
+            state,
+            [&] {
+              awaitCheck(reported);
+              afterCredentialCheck();
+            },
+            [&] { checkedLogin(checker, reported); });
+        awaitCheck(reported);
         afterLogin();
       },
       7, 1);
-  // What the check costs alone, and what the fuller check it was chosen over would.
+  // The check beside the window on its own: the login's copy read and checked on a
+  // connection of its own (its key derived again), pruning, and the copy dated.
+  add(
+      "info/check of the login's copy, beside the window",
+      [](benchmark::State &state) {
+        const std::atomic<bool> never{false};
+        const QString unchecked = QDir(context().loginFolder).filePath(uncheckedName());
+        timeEach(
+            state,
+            [&] {
+              raw::copyFile(context().files.compact, unchecked, true);
+              ::sync();
+            },
+            [&] {
+              require(store::checkTodaysBackup(context().loginFolder, userDatabaseFileName(), store::today(),
+                                               never)
+                              .outcome == store::BackupCheck::Outcome::Dated,
+                      "a whole copy, dated");
+            });
+      },
+      7, 1);
+  // The program ending while the check runs: how long its end waits for the check.
+  add(
+      "info/a check under way stopped",
+      [](benchmark::State &state) {
+        const QString unchecked = QDir(context().loginFolder).filePath(uncheckedName());
+        login::BackupChecker checker;
+        timeEach(
+            state,
+            [&] {
+              raw::copyFile(context().files.compact, unchecked, true);
+              ::sync();
+              store::DatabaseLock copyLock(context().loginFolder, uncheckedName(),
+                                           store::DatabaseLock::Kind::Exclusive);
+              checker.start(context().loginFolder, userDatabaseFileName(), store::today(),
+                            std::move(copyLock), [](const QString &, const store::BackupCheck &) {});
+              // Well into the check of a large file, past its key derivation; a small
+              // file's check is over by then, and its stop has nothing left to end.
+              ::usleep(1000 * 1000);
+            },
+            [&] { checker.stop(); });
+        QFile::remove(unchecked);
+      },
+      7, 1);
+  // What the check costs on the session's connection, and what the fuller check it
+  // was chosen over would.
   add(
       "info/database check (quick_check)",
       [](benchmark::State &state) {
@@ -158,8 +233,13 @@ void registerLoginBenchmarks() {
   addFigure({"login with its check, nothing to compact (vs. flushed file copy)",
              "op/login with its check, nothing to compact", "floor/login, nothing to compact",
              Goal::RatioAtMost, 1.5});
+  addFigure({"the check beside the window, its own time (vs. flushed file copy)",
+             "info/check of the login's copy, beside the window", "floor/login, nothing to compact",
+             Goal::None, 0});
+  addFigure({"a check under way stopped, as the program ends (for reference)",
+             "info/a check under way stopped", "", Goal::None, 0});
   addFigure({"database check alone, quick_check (vs. flushed file copy)", "info/database check (quick_check)",
-             "floor/login, nothing to compact", Goal::RatioAtMost, 0.5});
+             "floor/login, nothing to compact", Goal::None, 0});
   addFigure({"full integrity_check, for comparison (vs. flushed file copy)", "info/full integrity_check",
              "floor/login, nothing to compact", Goal::None, 0});
   addFigure({"login, 5 % free pages (vs. copy + raw export)", "op/login, 5 % free pages",

@@ -53,29 +53,15 @@ LoginCheck checkLogin(const QString &typedUserId, const QString &typedPassword) 
     s.clearDatabase();
     return {Outcome::InUse, {}, found, {}};
   }
-  // Checked before the login's backup: a damaged file must never replace or outlive a
-  // whole backup.
-  bool whole = false;
-  try {
-    whole = store::passesCheck(s.db());
-  } catch (const store::DbError &) {
-    s.clearDatabase();
-    return {Outcome::InUse, {}, found, {}};
-  }
-  if (!whole)
-    return {Outcome::Damaged, row->userId, found, store::newestWholeBackup(s.appFolder(), found)};
   return {Outcome::Admitted, row->userId, found, {}};
 }
 
-store::Restore goBackToBackup(const LoginCheck &check) {
+store::Restore goBackToBackup(const QString &dbFileName, const store::DatedBackup &backup) {
   store::Session &s = store::session();
-  store::Restore restore;
-  if (!check.wholeBackup)
-    return restore;
-  restore = store::restoreBackup(s.appFolder(), check.fileName, *check.wholeBackup);
+  store::Restore restore = store::restoreBackup(s.appFolder(), dbFileName, backup);
   if (restore.outcome != store::Restore::Outcome::Done)
     return restore;
-  s.setDatabaseFileName(check.fileName);
+  s.setDatabaseFileName(dbFileName);
   if (s.lockDatabase() == store::Session::LockResult::Busy) {
     s.clearDatabase();
     restore.outcome = store::Restore::Outcome::InUse;

@@ -1,7 +1,8 @@
 #pragma once
-// The credential test of the login: which user database the typed ID names, whether
-// the typed ID and password are the ones stored in its Setting row, and whether the
-// engine finds the database whole before any backup is made of it.
+// The credential test of the login: which user database the typed ID names, and
+// whether the typed ID and password are the ones stored in its Setting row. A database
+// the engine cannot open at all is offered its newest whole backup here; one that
+// opens is checked beside the window after the login (login/backup_checker.h).
 
 #include "store/damaged_database.h"
 
@@ -19,26 +20,24 @@ struct LoginCheck {
     InUse,            // another program holds the file while it writes, or another
                       // copy of this one is compacting or moving it
     WrongCredentials, // ID or password differ, or no complete credentials stored
-    Damaged,          // admitted, but the database fails the engine's check
     Admitted,
   };
   Outcome outcome = Outcome::EmptyUserId;
-  QString storedUserId; // set when admitted or damaged, and with a whole backup
+  QString storedUserId; // set when admitted, and with a whole backup
   QString fileName;     // the database file found
-  // Damaged or Unreadable: the newest dated backup that passes the check (for an
-  // unreadable database, one whose credentials are the typed ones).
+  // Unreadable: the newest dated backup that passes the check and whose credentials
+  // are the typed ones.
   std::optional<store::DatedBackup> wholeBackup;
 };
 
 // Sets the session's database file name to the file found (empty when there is none
 // or it cannot be read) and tests the credentials against its first Setting row.
 // Both comparisons are exact; a row missing its ID or password admits nobody. An
-// admitted user's session holds the database's lock (Session::lockDatabase); so does
-// a damaged one's.
+// admitted user's session holds the database's lock (Session::lockDatabase).
 LoginCheck checkLogin(const QString &typedUserId, const QString &typedPassword);
 
-// Puts the check's whole backup in place of the damaged or unreadable database, which
-// is kept aside, and selects and locks it as an admitted login does.
-store::Restore goBackToBackup(const LoginCheck &check);
+// Puts the whole backup in place of the damaged or unreadable database, which is kept
+// aside, and selects and locks it as an admitted login does.
+store::Restore goBackToBackup(const QString &dbFileName, const store::DatedBackup &backup);
 
 } // namespace login

@@ -3,6 +3,7 @@
 #include "store/clock.h"
 #include "store/file_ops.h"
 #include "store/progress.h"
+#include "store/stoppable_vfs.h"
 #include "store/user_database.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -10,33 +11,66 @@
 #include <QDir>
 
 #include <algorithm>
+#include <memory>
 
 namespace store {
 
-bool passesCheck(Database &db) {
-  // The check reads the whole file: let the waiting window repaint meanwhile.
-  sqlite3_progress_handler(
-      db.handle(), 20000,
-      [](void *) {
-        reportProgress(-1);
-        return 0;
-      },
-      nullptr);
-  bool whole = false;
+namespace {
+
+enum class Verdict { Whole, Damaged, Stopped };
+
+// quick_check reads every page in use and checks the structure; it leaves out only the
+// comparison of each index with its table, which costs as much again. Without `stop`
+// the waiting window repaints meanwhile; with it, the check runs beside the window and
+// is interrupted once stop is set. Throws DbError only when another program holds the
+// file.
+Verdict runCheck(Database &db, const std::atomic<bool> *stop) {
+  if (stop)
+    sqlite3_progress_handler(
+        db.handle(), 20000,
+        [](void *flag) { return static_cast<const std::atomic<bool> *>(flag)->load() ? 1 : 0; },
+        const_cast<std::atomic<bool> *>(stop));
+  else
+    sqlite3_progress_handler(
+        db.handle(), 20000,
+        [](void *) {
+          reportProgress(-1);
+          return 0;
+        },
+        nullptr);
+  Verdict verdict = Verdict::Damaged;
   try {
-    // quick_check reads every page in use and checks the structure; it leaves out only
-    // the comparison of each index with its table, which costs as much again.
     Statement check = db.prepare("PRAGMA quick_check(1);");
-    whole = check.step() && check.text(0) == QLatin1String("ok");
+    if (check.step() && check.text(0) == QLatin1String("ok"))
+      verdict = Verdict::Whole;
+    // The check walks the pages in one step of the engine: a stop fails its reads
+    // (stoppableVfs), which it tells as damage.
+    if (stop && stop->load())
+      verdict = Verdict::Stopped;
   } catch (const DbError &e) {
     sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
+    if (stop && stop->load())
+      return Verdict::Stopped;
     if (e.busy())
       throw;
-    return false;
+    return Verdict::Damaged;
   }
   sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
-  return whole;
+  return verdict;
 }
+
+// Opened through the way whose reads fail once stop is set, when there is a stop.
+std::unique_ptr<Database> openToCheck(const QString &path, const std::atomic<bool> *stop) {
+  if (!stop)
+    return std::make_unique<Database>(path);
+  const StopReadsOn stopping(*stop);
+  return std::make_unique<Database>(path, Database::Mode::OpenExisting, Database::kBusyTimeoutMs,
+                                    stoppableVfs());
+}
+
+} // namespace
+
+bool passesCheck(Database &db) { return runCheck(db, nullptr) == Verdict::Whole; }
 
 QList<DatedBackup> datedBackups(const QString &folder, const QString &dbFileName) {
   QList<DatedBackup> found;
@@ -55,11 +89,14 @@ QList<DatedBackup> datedBackups(const QString &folder, const QString &dbFileName
 }
 
 std::optional<DatedBackup> newestWholeBackup(const QString &folder, const QString &dbFileName,
-                                             const std::function<bool(Database &)> &accept) {
+                                             const std::function<bool(Database &)> &accept,
+                                             const std::atomic<bool> *stop) {
   for (const DatedBackup &backup : datedBackups(folder, dbFileName)) {
+    if (stop && stop->load())
+      return std::nullopt;
     try {
-      Database db(QDir(folder).filePath(backup.fileName));
-      if (passesCheck(db) && (!accept || accept(db)))
+      const std::unique_ptr<Database> db = openToCheck(QDir(folder).filePath(backup.fileName), stop);
+      if (runCheck(*db, stop) == Verdict::Whole && (!accept || accept(*db)))
         return backup;
     } catch (const DbError &) {
       // Not a whole backup: the next older one is tried.
@@ -114,6 +151,50 @@ Restore restoreBackup(const QString &folder, const QString &dbFileName, const Da
   fileops::sync(folder);
   result.outcome = Restore::Outcome::Done;
   result.keptAs = keptAs;
+  return result;
+}
+
+BackupCheck checkTodaysBackup(const QString &folder, const QString &dbFileName, const QDate &day,
+                              const std::atomic<bool> &stop) {
+  const QDir dir(folder);
+  const QString unchecked = dir.filePath(uncheckedBackupNameFor(dbFileName));
+  BackupCheck result;
+  Verdict verdict = Verdict::Damaged;
+  try {
+    const std::unique_ptr<Database> db = openToCheck(unchecked, &stop);
+    verdict = runCheck(*db, &stop);
+  } catch (const DbError &) {
+    // A copy that cannot be opened at all (its first page damaged) is damaged; a busy
+    // one cannot be, as nothing but this check opens it.
+    verdict = stop.load() ? Verdict::Stopped : Verdict::Damaged;
+  }
+  switch (verdict) {
+  case Verdict::Stopped:
+    fileops::remove(unchecked);
+    result.outcome = BackupCheck::Outcome::Stopped;
+    return result;
+  case Verdict::Damaged:
+    // A copy of a damaged file is no backup: it goes, and so nothing is pruned.
+    fileops::remove(unchecked);
+    result.outcome = BackupCheck::Outcome::Damaged;
+    result.wholeBackup = newestWholeBackup(folder, dbFileName, {}, &stop);
+    if (stop.load())
+      result.outcome = BackupCheck::Outcome::Stopped;
+    return result;
+  case Verdict::Whole:
+    break;
+  }
+  // Pruned before the copy is dated, as the login did before it made the copy: the
+  // three newest older backups stay beside the day's.
+  PruneBackups(folder, dbFileName);
+  const QString dated = dir.filePath(dbFileName + QStringLiteral("(") +
+                                     day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(")"));
+  if (!fileops::rename(unchecked, dated)) {
+    fileops::remove(unchecked); // the next login makes its copy afresh
+    return result;
+  }
+  fileops::sync(folder);
+  result.outcome = BackupCheck::Outcome::Dated;
   return result;
 }
 

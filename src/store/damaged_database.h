@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -28,9 +29,28 @@ struct DatedBackup {
 QList<DatedBackup> datedBackups(const QString &folder, const QString &dbFileName);
 
 // The newest dated backup that opens, passes the check and is taken by `accept` (every
-// one when it is empty); nothing when there is none.
+// one when it is empty); nothing when there is none. Given `stop`, it reports no
+// progress (it runs beside the window) and gives up once stop is set.
 std::optional<DatedBackup> newestWholeBackup(const QString &folder, const QString &dbFileName,
-                                             const std::function<bool(Database &)> &accept = {});
+                                             const std::function<bool(Database &)> &accept = {},
+                                             const std::atomic<bool> *stop = nullptr);
+
+// The login's copy of the database (uncheckedBackupNameFor), checked beside the window
+// on a connection of its own. Whole: the backups beyond the three newest are pruned and
+// the copy takes the day's dated name, replacing an earlier backup of that day.
+// Damaged: the copy goes, every backup stays, and the newest whole one is named.
+struct BackupCheck {
+  enum class Outcome {
+    Dated,   // whole, and now the day's backup
+    Damaged, // the copy, so the database it was made of, fails the check
+    Stopped, // the program is ending: the copy goes, nothing else changes
+    Failed,  // whole, but it could not take its dated name: it goes
+  };
+  Outcome outcome = Outcome::Failed;
+  std::optional<DatedBackup> wholeBackup; // Damaged: the newest backup to go back to
+};
+BackupCheck checkTodaysBackup(const QString &folder, const QString &dbFileName, const QDate &day,
+                              const std::atomic<bool> &stop);
 
 struct Restore {
   enum class Outcome {

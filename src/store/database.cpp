@@ -171,9 +171,9 @@ QVariant Statement::value(int col) const {
 
 // ----------------------------------------------------------------- Database
 
-Database::Database(const QString &path, Mode mode, int busyTimeoutMs) : path_(path) {
+Database::Database(const QString &path, Mode mode, int busyTimeoutMs, const char *vfs) : path_(path) {
   const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
-  int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
+  int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, vfs);
   try {
     if (rc != SQLITE_OK)
       fail(db_, rc);

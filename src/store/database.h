@@ -85,8 +85,11 @@ public:
   // `busyTimeoutMs`: how long a statement, the key check included, waits for another
   // connection (another running copy's login backup or save, the office feed's round)
   // before it fails: by default longer than the dated backup of a large database takes.
+  // `vfs`: the engine's way to the file by name (store/stoppable_vfs.h), the default one
+  // when null.
   static constexpr int kBusyTimeoutMs = 5000;
-  explicit Database(const QString &path, Mode mode = Mode::OpenExisting, int busyTimeoutMs = kBusyTimeoutMs);
+  explicit Database(const QString &path, Mode mode = Mode::OpenExisting, int busyTimeoutMs = kBusyTimeoutMs,
+                    const char *vfs = nullptr);
   ~Database();
   Database(const Database &) = delete;
   Database &operator=(const Database &) = delete;

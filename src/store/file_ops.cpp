@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <vector>
 
+#include <atomic>
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -17,13 +19,15 @@
 namespace store::fileops {
 
 namespace {
-int failAt = 0;
-int calls = 0;
+// Atomic: the check of the login's copy works on files beside the window.
+std::atomic<int> failAt = 0;
+std::atomic<int> calls = 0;
 
 // Counts the call; false when the test seam wants this one to fail.
 bool allowed() {
-  ++calls;
-  return failAt == 0 || calls != failAt;
+  const int call = ++calls;
+  const int failing = failAt;
+  return failing == 0 || call != failing;
 }
 } // namespace
 

@@ -176,25 +176,26 @@ QStringList backupsToPrune(const QString &dbFileName, const QStringList &found) 
   return doomed;
 }
 
-void PruneBackups() {
-  Session &s = session();
-  const QString name = s.databaseFileName();
+void PruneBackups() { PruneBackups(session().appFolder(), session().databaseFileName()); }
+
+void PruneBackups(const QString &folder, const QString &name) {
   if (name.isEmpty())
     return;
+  const QDir dir(folder);
   QStringList found;
-  const auto entries = QDir(s.appFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+  const auto entries = dir.entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
   for (const QString &entry : entries) {
     if (!entry.startsWith(name))
       continue;
     // A dated copy left half-made by a login that never finished: never a backup.
     if (entry.startsWith(name + QStringLiteral("(")) && entry.endsWith(QStringLiteral(").part"))) {
-      fileops::remove(s.pathOf(entry));
+      fileops::remove(dir.filePath(entry));
       continue;
     }
     found << entry;
   }
   for (const QString &doomed : backupsToPrune(name, found)) {
-    const QString path = s.pathOf(doomed);
+    const QString path = dir.filePath(doomed);
     if (fileops::exists(path))
       fileops::remove(path); // a backup that cannot go simply stays
   }
@@ -228,6 +229,8 @@ bool removeDatabase(const QString &path) {
 
 QString copyInMakingNameFor(const QString &fileName) { return fileName + QStringLiteral(".part"); }
 
+QString uncheckedBackupNameFor(const QString &fileName) { return fileName + QStringLiteral(".unchecked"); }
+
 QString damagedFileNameFor(const QString &fileName, const QDateTime &when) {
   return fileName + QStringLiteral(".damaged-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
 }
@@ -237,8 +240,17 @@ QStringList fileNamesFor(const QString &userId) {
   const QString backup = db + QStringLiteral("(20101231)");
   const QString damaged = damagedFileNameFor(db, QDateTime(QDate(2010, 12, 31), QTime(23, 59, 59)));
   const QString inMaking = copyInMakingNameFor(db);
-  QStringList names{db, inMaking, backup, backup + QStringLiteral(".part"), lockFileNameFor(db), damaged};
-  for (const QString &opened : {db, inMaking, backup, damaged})
+  const QString unchecked = uncheckedBackupNameFor(db);
+  QStringList names{db,
+                    inMaking,
+                    backup,
+                    backup + QStringLiteral(".part"),
+                    lockFileNameFor(db),
+                    damaged,
+                    unchecked,
+                    unchecked + QStringLiteral(".part"),
+                    lockFileNameFor(unchecked)};
+  for (const QString &opened : {db, inMaking, backup, damaged, unchecked})
     names << journalPathOf(opened);
   return names;
 }
@@ -353,14 +365,16 @@ static std::optional<qint64> backUpUnderReadLock(const QString &fullPath, const 
   return freePages;
 }
 
-BackupResult BackupAndCompact(const QString &folder, const QString &fileName) {
+BackupResult BackupAndCompact(const QString &folder, const QString &fileName, const QString &backupFileName) {
   const QString fullPath = QDir(folder).filePath(fileName);
   if (!fileops::exists(fullPath))
     return BackupResult::NoDatabase;
   // A database made before files were kept private is taken away from other users too.
   fileops::setOwnerOnly(fullPath);
-  const QString backup = fullPath + QStringLiteral("(") +
-                         store::today().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(")");
+  const QString backup = !backupFileName.isEmpty()
+                             ? QDir(folder).filePath(backupFileName)
+                             : fullPath + QStringLiteral("(") +
+                                   store::today().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(")");
   std::optional<qint64> freePages;
   try {
     freePages = backUpUnderReadLock(fullPath, backup);

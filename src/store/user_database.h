@@ -149,6 +149,11 @@ bool removeDatabase(const QString &path);
 // to the database file name once the credentials are in it.
 QString copyInMakingNameFor(const QString &fileName);
 
+// The login's copy of the database while it is checked beside the window: it takes
+// its dated name only once the check finds it whole. Its lock file keeps a second
+// login from writing over it while the check runs.
+QString uncheckedBackupNameFor(const QString &fileName);
+
 // The name a damaged database is kept under when a backup takes its place:
 // database file name + ".damaged-" + the moment as yyyyMMdd-HHmmss.
 QString damagedFileNameFor(const QString &fileName, const QDateTime &when);
@@ -166,6 +171,9 @@ int longestPlainId(long limit);
 
 // Deletes dated backups of the current database beyond the three newest.
 void PruneBackups();
+// The same for the named database in the folder; touches no session (runs beside the
+// window too).
+void PruneBackups(const QString &folder, const QString &dbFileName);
 
 // Removes what an interrupted registration or change of ID left in the folder: the
 // half-made copies "Trade-*.mdb.part". Never a database or a dated backup.
@@ -174,11 +182,12 @@ void RemoveCopyLeftovers(const QString &folder);
 // InUse: another running copy works on the database, so it was backed up but not
 // compacted.
 enum class BackupResult { Done, NoDatabase, Failed, InUse };
-// Today's dated backup, then compaction through "temp.mdb" and an atomic rename; a
-// "temp.mdb" left by an interrupted compaction goes in any case. The database stays
-// whole whatever fails, and is readable by its owner only. The caller shows the
-// failure message.
-BackupResult BackupAndCompact(const QString &folder, const QString &fileName);
+// Today's dated backup (or the copy under `backupFileName` when one is given), then
+// compaction through "temp.mdb" and an atomic rename; a "temp.mdb" left by an
+// interrupted compaction goes in any case. The database stays whole whatever fails,
+// and is readable by its owner only. The caller shows the failure message.
+BackupResult BackupAndCompact(const QString &folder, const QString &fileName,
+                              const QString &backupFileName = {});
 
 // The date number of a file name that starts with the database file name
 // (leading digits after the "("), 0 when there are none.

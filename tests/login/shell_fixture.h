@@ -4,6 +4,7 @@
 
 #include "app/ui/main_window.h"
 #include "app/ui/splash.h"
+#include "login/ui/login_window.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,12 @@ struct Shell {
     main.show();
     main.start();
   }
-  ~Shell() { app::setSplashDurationForTest(-1); }
+  ~Shell() {
+    // A check of the login's copy reports to this shell, never to the next one.
+    if (!QTest::qWaitFor([] { return !login::backupCheckRunning(); }, 20000))
+      qWarning("the check of the login's copy did not report");
+    app::setSplashDurationForTest(-1);
+  }
 
   // A loaded child window by its name (hidden ones too), or nullptr.
   QWidget *child(const char *name) {
@@ -45,6 +51,8 @@ struct Shell {
     QTest::keyClicks(pass, password);
     QTest::keyClick(pass, Qt::Key_Return);
   }
+  // Waits until the check of the login's copy of the database has reported.
+  void awaitBackupCheck() { QTRY_VERIFY_WITH_TIMEOUT(!login::backupCheckRunning(), 20000); }
   bool workingMenuEnabled() const {
     for (const char *name : {"Door", "Unclosed", "Search", "Truck", "Vendor"})
       if (!main.menuAction(QLatin1String(name))->isEnabled())

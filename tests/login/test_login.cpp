@@ -180,6 +180,7 @@ private slots:
     QVERIFY(shell.workingMenuEnabled());
     QCOMPARE(store::session().userId(), QStringLiteral("anna"));
     QCOMPARE(store::session().databaseFileName(), QStringLiteral("Trade-anna.mdb"));
+    shell.awaitBackupCheck();
     QVERIFY(QFileInfo::exists(shell.folder.file(QStringLiteral("Trade-anna.mdb(20100129)"))));
     QCOMPARE(shell.child("frmNewDL") != nullptr, doorListOpens);
   }
@@ -268,6 +269,7 @@ private slots:
     QVERIFY(shell.workingMenuEnabled());
     QCOMPARE(freePages(anna), 0);
     QCOMPARE(modeOf(anna), 0600);
+    shell.awaitBackupCheck();
     QCOMPARE(modeOf(anna + QStringLiteral("(20100129)")), 0600);
     QCOMPARE(modeOf(shell.folder.file(store::lockFileNameFor(QStringLiteral("Trade-anna.mdb")))), 0600);
   }

@@ -1,8 +1,9 @@
 // One page of the encrypted user database overwritten on disk, then a login through the
-// login window. The login must notice before it makes a backup, keep every backup,
-// offer the newest whole one, and on going back keep the damaged file under a name of
-// its own. A damaged first page leaves the file unopenable: the same offer, to a user
-// whose typed password opens that backup.
+// login window. The login lets the user in at once and checks its copy of the database
+// beside the window: a damaged copy never becomes a backup nor prunes one, every backup
+// is kept, the newest whole one is offered, and going back keeps the damaged file under
+// a name of its own. A damaged first page leaves the file unopenable: the same offer,
+// before the login goes on, to a user whose typed password opens that backup.
 #include "login/shell_fixture.h"
 #include "store/clock.h"
 #include "store/damaged_database.h"
@@ -44,31 +45,41 @@ QString backupOf(const QString &day) { return QStringLiteral("Trade-anna.mdb(%1)
 class TestDamagedDatabase : public QObject {
   Q_OBJECT
 private slots:
+  // Page 0: nothing damaged. A database that opens logs in at once and is checked
+  // beside the window, through the copy the login makes of it; one that cannot be
+  // opened is offered its backup before the login goes on.
   void loginOnADamagedDatabase_data() {
     QTest::addColumn<int>("page");            // the page overwritten
     QTest::addColumn<QStringList>("backups"); // before the login; "!" marks a damaged one
     QTest::addColumn<QString>("password");
-    QTest::addColumn<int>("answer"); // to the offer; -1: none is made
+    QTest::addColumn<int>("answer");   // to the offer; -1: none is made
+    QTest::addColumn<int>("messages"); // shown in all
     QTest::addColumn<bool>("goneBack");
     QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<bool>("dated"); // today's backup made, the oldest pruned
     const QStringList three{"20100125", "20100126", "20100127", "!20100128"};
     const int yes = int(app::Answer::Yes), no = int(app::Answer::No);
-    QTest::newRow("damaged page, go back") << kTicketPage << three << "secret" << yes << true << true;
-    QTest::newRow("damaged page, work on") << kTicketPage << three << "secret" << no << false << true;
+    QTest::newRow("whole") << 0 << three << "secret" << -1 << 0 << false << true << true;
+    QTest::newRow("damaged page, go back")
+        << kTicketPage << three << "secret" << yes << 2 << true << true << false;
+    QTest::newRow("damaged page, work on")
+        << kTicketPage << three << "secret" << no << 1 << false << true << false;
     QTest::newRow("damaged page, no whole backup")
-        << kTicketPage << QStringList{"!20100128"} << "secret" << -1 << false << true;
-    QTest::newRow("unopenable, go back") << 1 << three << "secret" << yes << true << true;
-    QTest::newRow("unopenable, stay") << 1 << three << "secret" << no << false << false;
+        << kTicketPage << QStringList{"!20100128"} << "secret" << -1 << 1 << false << true << false;
+    QTest::newRow("unopenable, go back") << 1 << three << "secret" << yes << 2 << true << true << true;
+    QTest::newRow("unopenable, stay") << 1 << three << "secret" << no << 2 << false << false << false;
     QTest::newRow("unopenable, password the backup does not take")
-        << 1 << three << "wrong" << -1 << false << false;
+        << 1 << three << "wrong" << -1 << 1 << false << false << false;
   }
   void loginOnADamagedDatabase() {
     QFETCH(int, page);
     QFETCH(QStringList, backups);
     QFETCH(QString, password);
     QFETCH(int, answer);
+    QFETCH(int, messages);
     QFETCH(bool, goneBack);
     QFETCH(bool, signedIn);
+    QFETCH(bool, dated);
     Shell shell;
     const QString anna = shell.folder.makeUser("anna", "secret", "40500000");
     QCOMPARE(reliability::fillTickets(anna, 2000), 2001);
@@ -83,7 +94,8 @@ private slots:
         damagePage(path, kTicketPage);
       backupBytes[backupOf(day)] = bytes(path);
     }
-    damagePage(anna, page);
+    if (page > 0)
+      damagePage(anna, page);
     const QByteArray damagedBytes = bytes(anna);
     QCOMPARE(QFileInfo(anna).size() > kTicketPage * kPageSize, true);
 
@@ -92,16 +104,25 @@ private slots:
       shell.messages.answer(app::Answer(answer));
     shell.logIn("anna", password);
 
+    const QString unchecked = shell.folder.file(store::uncheckedBackupNameFor("Trade-anna.mdb"));
+    const QString today = shell.folder.file(backupOf("20100129"));
+    if (page != 1) {
+      // The login is done before the check reports: nothing said yet, the menu enabled.
+      QVERIFY2(shell.messages.texts().isEmpty(), qPrintable(shell.messages.texts().join('|')));
+      QVERIFY(shell.workingMenuEnabled());
+    }
+    shell.awaitBackupCheck();
+    QCOMPARE(shell.messages.messages().size(), messages);
+    QVERIFY(!QFileInfo::exists(unchecked));
+
     const QList<app::Message> shown = shell.messages.messages();
     const QString kept = QStringLiteral("Trade-anna.mdb.damaged-20100129-073000");
     if (answer >= 0) {
-      QVERIFY(shown.size() >= 1);
       QCOMPARE(shown[0].buttons, app::Buttons::YesNo);
       QCOMPARE(shown[0].title, QStringLiteral("Damaged database"));
       QVERIFY2(shown[0].text.contains(store::dateText(QDate(2010, 1, 27))), qPrintable(shown[0].text));
     }
     if (goneBack) {
-      QCOMPARE(shown.size(), 2);
       QCOMPARE(shown[1].text,
                QStringLiteral("Your database is now the backup of %1. The damaged file is kept beside it as "
                               "\"%2\".")
@@ -110,23 +131,75 @@ private slots:
       store::session().closeConnection();
       QCOMPARE(reliability::contentsOf(anna), whole);
       QCOMPARE(reliability::integrityOf(anna), QStringLiteral("ok"));
-      // The login went on as usual on the whole database: pruned, backed up.
-      QVERIFY(!QFileInfo::exists(shell.folder.file(backupOf("20100125"))));
-      QCOMPARE(reliability::contentsOf(shell.folder.file(backupOf("20100129"))), whole);
-      backupBytes.remove(backupOf("20100125"));
     } else {
       QVERIFY(!QFileInfo::exists(shell.folder.file(kept)));
-      // No backup of a damaged file, and none older pruned.
-      QVERIFY(!QFileInfo::exists(shell.folder.file(backupOf("20100129"))));
-      if (answer < 0 && signedIn)
-        QCOMPARE(shown.size(), 1); // says that no backup is whole
-      if (!signedIn)
-        QCOMPARE(shown.last().text, kUnreadable);
     }
+    if (dated) {
+      // The copy was found whole: it is today's backup, and the oldest went.
+      QCOMPARE(reliability::contentsOf(today), whole);
+      QVERIFY(!QFileInfo::exists(shell.folder.file(backupOf("20100125"))));
+      backupBytes.remove(backupOf("20100125"));
+    } else {
+      // No backup of a damaged file, and none older pruned.
+      QVERIFY(!QFileInfo::exists(today));
+    }
+    if (!signedIn)
+      QCOMPARE(shown.last().text, kUnreadable);
     for (auto it = backupBytes.cbegin(); it != backupBytes.cend(); ++it)
       QVERIFY2(bytes(shell.folder.file(it.key())) == it.value(), qPrintable(it.key()));
     QCOMPARE(shell.workingMenuEnabled(), signedIn);
     QCOMPARE(shell.child("frmPassword") == nullptr, signedIn);
+  }
+
+  // Another running copy signed in as the same user is still checking its copy of the
+  // database: this login writes no copy over it, and makes no backup of its own.
+  void aLoginWhileAnotherChecksItsCopy() {
+    Shell shell;
+    const QString anna = shell.folder.makeUser("anna", "secret", "40500000");
+    const QString backup = shell.folder.file(backupOf("20100127"));
+    QVERIFY(QFile::copy(anna, backup));
+    const QString unchecked = shell.folder.file(store::uncheckedBackupNameFor("Trade-anna.mdb"));
+    QFile theirs(unchecked);
+    QVERIFY(theirs.open(QIODevice::WriteOnly));
+    theirs.write("the other copy's database, being checked");
+    theirs.close();
+    const QByteArray theirBytes = bytes(unchecked), backupBytes = bytes(backup);
+    const store::DatabaseLock theirCheck(shell.folder.path(), store::uncheckedBackupNameFor("Trade-anna.mdb"),
+                                         store::DatabaseLock::Kind::Exclusive);
+    QVERIFY(theirCheck.held());
+    store::setClockForTest(QDateTime(QDate(2010, 1, 29), QTime(7, 30)));
+
+    shell.logIn("anna", "secret");
+
+    QVERIFY(shell.workingMenuEnabled());
+    QVERIFY(!login::backupCheckRunning());
+    QCOMPARE(shell.messages.texts(), QStringList());
+    QCOMPARE(bytes(unchecked), theirBytes);
+    QCOMPARE(bytes(backup), backupBytes);
+    QVERIFY(!QFileInfo::exists(shell.folder.file(backupOf("20100129"))));
+  }
+
+  // The program ends while its copy is checked: the check ends without a word, its copy
+  // goes, and nothing is dated or pruned.
+  void aCheckStoppedByTheProgramsEnd() {
+    testing_support::TempAppFolder folder;
+    const QString anna = folder.makeUser("anna", "secret", "40500000");
+    QCOMPARE(reliability::fillTickets(anna, 2000), 2001);
+    const QString unchecked = folder.file(store::uncheckedBackupNameFor("Trade-anna.mdb"));
+    QVERIFY(QFile::copy(anna, unchecked));
+    QMap<QString, QByteArray> backupBytes;
+    for (const char *day : {"20100125", "20100126", "20100127", "20100128"}) {
+      QVERIFY(QFile::copy(anna, folder.file(backupOf(day))));
+      backupBytes[backupOf(day)] = bytes(folder.file(backupOf(day)));
+    }
+    const std::atomic<bool> stop{true};
+    const store::BackupCheck check =
+        store::checkTodaysBackup(folder.path(), "Trade-anna.mdb", QDate(2010, 1, 29), stop);
+    QCOMPARE(check.outcome, store::BackupCheck::Outcome::Stopped);
+    QVERIFY(!QFileInfo::exists(unchecked));
+    QVERIFY(!QFileInfo::exists(folder.file(backupOf("20100129"))));
+    for (auto it = backupBytes.cbegin(); it != backupBytes.cend(); ++it)
+      QVERIFY2(bytes(folder.file(it.key())) == it.value(), qPrintable(it.key()));
   }
 
   // Going back with each of its file operations failing in turn (the copy of the

@@ -127,20 +127,25 @@ private slots:
     {
       Shell shell;
       prepare(shell);
-      operations = operationsOf([&] { logIn(shell, QStringLiteral("anna"), QStringLiteral("secret")); });
+      operations = operationsOf([&] {
+        logIn(shell, QStringLiteral("anna"), QStringLiteral("secret"));
+        shell.awaitBackupCheck();
+      });
       QVERIFY(shell.messages.texts().isEmpty());
     }
-    // Two old backups pruned, today's copied, the crash's temp.mdb removed, the
-    // compaction target made, the compacted file renamed into place.
-    QCOMPARE(operations, 6);
+    // Today's copy made, the crash's temp.mdb removed, the compaction target made, the
+    // compacted file renamed into place; then, beside the window, the copy found whole,
+    // two old backups pruned and the copy dated.
+    QCOMPARE(operations, 7);
     for (int failing = 1; failing <= operations; ++failing) {
       Shell shell;
       const QString db = prepare(shell);
       const Contents before = reliability::contentsOf(db);
       store::fileops::failAtCall(failing);
       logIn(shell, QStringLiteral("anna"), QStringLiteral("secret"));
+      shell.awaitBackupCheck();
       store::fileops::failAtCall(0);
-      const bool pruning = failing <= 2; // a backup that cannot go simply stays
+      const bool pruning = failing == 5 || failing == 6; // a backup that cannot go simply stays
       QCOMPARE(shell.messages.texts(), pruning ? QStringList{} : QStringList{kBackupFailed});
       QVERIFY2(shell.workingMenuEnabled(), "the login goes on");
       QVERIFY(!shell.child("frmPassword"));

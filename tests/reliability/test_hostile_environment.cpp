@@ -108,8 +108,10 @@ private slots:
     {
       OtherWriter other(db);
       logIn(shell, QStringLiteral("anna"), QStringLiteral("secret"));
-      QCOMPARE(shell.messages.texts(), QStringList{kBackupFailed});
       QVERIFY(shell.workingMenuEnabled());
+      // Told once the copy is found whole: the database was not damaged, only held.
+      shell.awaitBackupCheck();
+      QCOMPARE(shell.messages.texts(), QStringList{kBackupFailed});
       other.commit();
     }
     store::session().closeConnection();

@@ -4,9 +4,12 @@
 #include "app/ui/message_box.h"
 #include "app/ui/splash.h"
 #include "app/ui/windows.h"
+#include "login/backup_checker.h"
 #include "login/login_check.h"
+#include "store/clock.h"
 #include "store/credentials.h"
 #include "store/date_text.h"
+#include "store/file_ops.h"
 #include "store/profile_table.h"
 #include "store/progress.h"
 #include "store/user_database.h"
@@ -96,7 +99,105 @@ const QString kInUse =
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+// Asks whether to go back to the newest whole backup of a damaged database.
+bool offerBackup(const QString &dbFileName, const QDate &backupDate, bool unreadable) {
+  const QString what = unreadable
+                           ? QStringLiteral("Your database \"%1\" cannot be opened: the file is damaged.")
+                           : QStringLiteral("Your database \"%1\" is damaged. Every backup of it is "
+                                            "kept, and no backup is made of the damaged file.");
+  const QString question =
+      QStringLiteral(
+          "\n\nGo back to its newest whole backup, of %1? The damaged file is kept beside it under a "
+          "name of its own; what was saved after the backup is only in the damaged file.")
+          .arg(store::dateText(backupDate));
+  const QString no = unreadable ? QString() : QStringLiteral("\n\nNo: work on in the damaged database.");
+  return app::showMessage(what.arg(dbFileName) + question + no, app::Buttons::YesNo,
+                          QStringLiteral("Damaged database"), app::Icon::Exclamation) == app::Answer::Yes;
+}
+
+// Puts the backup in place of the damaged database, selected and locked, and says so;
+// false when nothing changed.
+bool goBack(const QString &dbFileName, const store::DatedBackup &backup) {
+  store::Restore restore;
+  {
+    BackupProgress progress(QStringLiteral("Going back to the backup..."));
+    restore = goBackToBackup(dbFileName, backup);
+  }
+  switch (restore.outcome) {
+  case store::Restore::Outcome::InUse:
+    app::showMessage(kInUse);
+    return false;
+  case store::Restore::Outcome::Failed:
+    app::showMessage(QStringLiteral("The backup could not be put in place of the damaged database; nothing "
+                                    "was changed."));
+    return false;
+  case store::Restore::Outcome::Done:
+    break;
+  }
+  app::showMessage(
+      QStringLiteral("Your database is now the backup of %1. The damaged file is kept beside it as "
+                     "\"%2\".")
+          .arg(store::dateText(backup.date), restore.keptAs));
+  return true;
+}
+
+const QString kBackupFailed = QStringLiteral("Please close MS Access software!");
+
+// The check of the login's copy has spoken, while the user works on. A damaged copy
+// means a damaged database: say so and offer the newest whole backup. A compaction
+// that failed is told here, once the check tells whether the damage made it fail.
+void backupChecked(const QString &dbFileName, const store::BackupCheck &check, bool compactionFailed) {
+  using Outcome = store::BackupCheck::Outcome;
+  switch (check.outcome) {
+  case Outcome::Stopped:
+    return;
+  case Outcome::Dated:
+    if (compactionFailed)
+      app::showMessage(kBackupFailed);
+    return;
+  case Outcome::Failed:
+    app::showMessage(kBackupFailed);
+    return;
+  case Outcome::Damaged:
+    break;
+  }
+  if (!check.wholeBackup) {
+    app::showMessage(
+        QStringLiteral("Your database \"%1\" is damaged, and none of its backups is whole. Every backup is "
+                       "kept, and no backup is made of the damaged file; have the database looked at "
+                       "before more work is lost.")
+            .arg(dbFileName));
+    return;
+  }
+  store::Session &s = store::session();
+  if (s.databaseFileName() != dbFileName || !offerBackup(dbFileName, check.wholeBackup->date, false))
+    return;
+  // This copy's own lock goes, so that the swap can take it alone; it comes back on
+  // whichever file is then the database.
+  s.clearDatabase();
+  if (!goBack(dbFileName, *check.wholeBackup)) {
+    s.setDatabaseFileName(dbFileName);
+    s.lockDatabase();
+  }
+  s.shareDatabaseLock();
+}
+
+// One for the program: it outlives the login window, and the program's end stops it.
+BackupChecker &backupChecker() {
+  static QPointer<BackupChecker> checker;
+  if (!checker) {
+    checker = new BackupChecker(QCoreApplication::instance());
+    // Stopped while the program still runs its event loop: the check's last steps never
+    // meet an application that is being torn down.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, checker,
+                     [c = checker.data()] { c->stop(); });
+  }
+  return *checker;
+}
+
 } // namespace
+
+bool backupCheckRunning() { return backupChecker().running(); }
 
 LoginWindow::LoginWindow(QWidget *parent) : QWidget(parent) {
   theLoginWindow = this;
@@ -207,25 +308,13 @@ void LoginWindow::btnOK_Click() {
     app::showMessage(QStringLiteral("Your password is wrong !"));
     return;
   case Outcome::Unreadable:
-    if (check.wholeBackup && offerBackup(check)) {
-      goBack(check);
+    if (check.wholeBackup && offerBackup(check.fileName, check.wholeBackup->date, true)) {
+      forgetTypedPassword(tbPassword);
+      if (goBack(check.fileName, *check.wholeBackup))
+        admit(check.storedUserId);
       return;
     }
     app::showMessage(kUnreadable);
-    return;
-  case Outcome::Damaged:
-    if (!check.wholeBackup) {
-      app::showMessage(
-          QStringLiteral("Your database \"%1\" is damaged, and none of its backups is whole. Every backup is "
-                         "kept, and no backup is made of the damaged file; have the database looked at "
-                         "before more work is lost.")
-              .arg(check.fileName));
-      admit(check.storedUserId, false);
-    } else if (offerBackup(check)) {
-      goBack(check);
-    } else {
-      admit(check.storedUserId, false);
-    }
     return;
   case Outcome::InUse:
     app::showMessage(kInUse);
@@ -237,68 +326,48 @@ void LoginWindow::btnOK_Click() {
     return;
   case Outcome::Admitted:
     forgetTypedPassword(tbPassword);
-    admit(check.storedUserId, true);
+    admit(check.storedUserId);
     return;
   }
 }
 
-bool LoginWindow::offerBackup(const LoginCheck &check) {
-  const bool unreadable = check.outcome == LoginCheck::Outcome::Unreadable;
-  const QString what = unreadable
-                           ? QStringLiteral("Your database \"%1\" cannot be opened: the file is damaged.")
-                           : QStringLiteral("Your database \"%1\" is damaged. Every backup of it is "
-                                            "kept, and no backup is made of the damaged file.");
-  const QString question =
-      QStringLiteral(
-          "\n\nGo back to its newest whole backup, of %1? The damaged file is kept beside it under a "
-          "name of its own; what was saved after the backup is only in the damaged file.")
-          .arg(store::dateText(check.wholeBackup->date));
-  const QString no = unreadable ? QString() : QStringLiteral("\n\nNo: work on in the damaged database.");
-  return app::showMessage(what.arg(check.fileName) + question + no, app::Buttons::YesNo,
-                          QStringLiteral("Damaged database"), app::Icon::Exclamation) == app::Answer::Yes;
-}
-
-void LoginWindow::goBack(const LoginCheck &check) {
-  store::Restore restore;
-  {
-    BackupProgress progress(QStringLiteral("Going back to the backup..."));
-    restore = goBackToBackup(check);
-  }
-  switch (restore.outcome) {
-  case store::Restore::Outcome::InUse:
-    app::showMessage(kInUse);
-    return;
-  case store::Restore::Outcome::Failed:
-    app::showMessage(QStringLiteral("The backup could not be put in place of the damaged database; nothing "
-                                    "was changed."));
-    return;
-  case store::Restore::Outcome::Done:
-    break;
-  }
-  app::showMessage(
-      QStringLiteral("Your database is now the backup of %1. The damaged file is kept beside it as "
-                     "\"%2\".")
-          .arg(store::dateText(check.wholeBackup->date), restore.keptAs));
-  admit(check.storedUserId, true);
-}
-
-void LoginWindow::admit(const QString &storedUserId, bool backUp) {
+void LoginWindow::admit(const QString &storedUserId) {
   store::Session &s = store::session();
+  const QString dbFileName = s.databaseFileName();
+  // Today's backup is first a copy under a name of its own: it takes its dated name,
+  // replacing or outliving older backups, only once the check beside the window finds
+  // it whole. Its lock is held from before the copy until the check reports, so no
+  // other login writes over it meanwhile; while another running copy holds it, that
+  // copy's check makes today's backup and this login makes none.
+  const QString unchecked = store::uncheckedBackupNameFor(dbFileName);
+  const QString uncheckedPath = s.pathOf(unchecked);
+  store::DatabaseLock copyLock(s.appFolder(), unchecked, store::DatabaseLock::Kind::Exclusive);
+  const QDate day = store::today();
   store::BackupResult backup = store::BackupResult::Done;
   {
     BackupProgress progress;
     store::RemoveCopyLeftovers(s.appFolder());
-    // A damaged database gets no backup: it would replace or outlive a whole one.
-    if (backUp) {
-      store::PruneBackups();
-      backup = store::BackupAndCompact(s.appFolder(), s.databaseFileName());
+    if (!copyLock.conflicted()) {
+      // Left by a check that a crash or power cut ended.
+      if (store::fileops::exists(uncheckedPath))
+        store::fileops::remove(uncheckedPath);
+      backup = store::BackupAndCompact(s.appFolder(), dbFileName, unchecked);
     }
   }
   // Compaction is over: other copies may now sign in as this user as well.
   s.shareDatabaseLock();
+  bool failureTold = backup != store::BackupResult::Failed;
+  if (!copyLock.conflicted() && store::fileops::exists(uncheckedPath)) {
+    const bool compactionFailed = !failureTold;
+    backupChecker().start(s.appFolder(), dbFileName, day, std::move(copyLock),
+                          [compactionFailed](const QString &name, const store::BackupCheck &check) {
+                            backupChecked(name, check, compactionFailed);
+                          });
+    failureTold = true;
+  }
   // Also when another running copy is signed in as this user and so kept its file.
-  if (backup == store::BackupResult::Failed || backup == store::BackupResult::InUse)
-    app::showMessage(QStringLiteral("Please close MS Access software!"));
+  if (!failureTold || backup == store::BackupResult::InUse)
+    app::showMessage(kBackupFailed);
 
   s.setUserId(storedUserId);
   app::showSplash(storedUserId);

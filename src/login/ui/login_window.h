@@ -12,13 +12,15 @@ class QRadioButton;
 
 namespace login {
 
-struct LoginCheck;
-
 enum class CredentialMode { None, Change, Register };
 
 // Empties a password box and wipes the text it held from memory: the box lets go of
 // its text, which leaves one buffer holding it, and that buffer is zeroed.
 void forgetTypedPassword(QLineEdit *box);
+
+// True from a login's start of the check of its copy of the database until the check
+// has reported (the report's messages answered).
+bool backupCheckRunning();
 
 class LoginWindow : public QWidget {
   Q_OBJECT
@@ -37,12 +39,9 @@ protected:
 
 private:
   void btnOK_Click();
-  // Starts the working state; without a backup for a database the engine finds damaged.
-  void admit(const QString &storedUserId, bool backUp);
-  // Asks whether to go back to the check's whole backup.
-  bool offerBackup(const LoginCheck &check);
-  // Goes back to it, says so and logs in on it.
-  void goBack(const LoginCheck &check);
+  // Starts the working state: today's backup copied, its check started beside the
+  // window.
+  void admit(const QString &storedUserId);
   void optionChosen();
 
   QLineEdit *tbUserID;
