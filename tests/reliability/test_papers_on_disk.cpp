@@ -203,9 +203,11 @@ private slots:
     shell.folder.makeUser(QStringLiteral("u1"), QStringLiteral("pass"), QStringLiteral("40500000"));
     startRecording(root);
 
-    // The login's dated backup is renamed into place.
+    // The login's dated backup is renamed into place once the check beside the window
+    // finds its copy whole.
     shell.logIn(QStringLiteral("u1"), QStringLiteral("pass"));
     QVERIFY(shell.workingMenuEnabled());
+    shell.awaitBackupCheck();
     {
       auto pragma = store::session().db().prepare("PRAGMA synchronous;");
       QVERIFY(pragma.step());
