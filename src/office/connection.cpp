@@ -160,17 +160,23 @@ Connection::Wait Connection::flush(Deadline deadline) {
   return Wait::Ready;
 }
 
+Connection::Wait Connection::awaitResult(Deadline deadline) {
+  while (PQisBusy(conn_)) {
+    const Wait w = waitFor(false, deadline);
+    if (w != Wait::Ready)
+      return w;
+    if (!PQconsumeInput(conn_))
+      return Wait::Failed;
+  }
+  return Wait::Ready;
+}
+
 Result Connection::finish(Deadline deadline) {
   Result last;
   bool any = false;
   for (;;) {
-    while (PQisBusy(conn_)) {
-      const Wait w = waitFor(false, deadline);
-      if (w != Wait::Ready)
-        return giveUp(w);
-      if (!PQconsumeInput(conn_))
-        return giveUp(Wait::Failed);
-    }
+    if (const Wait w = awaitResult(deadline); w != Wait::Ready)
+      return giveUp(w);
     pg_result *r = PQgetResult(conn_);
     if (!r)
       break;
@@ -216,13 +222,8 @@ Result Connection::copyIn(const char *sql, const QByteArray &data) {
   const Deadline deadline = std::chrono::steady_clock::now() + limits_.statement;
   if (const Wait w = flush(deadline); w != Wait::Ready)
     return giveUp(w);
-  while (PQisBusy(conn_)) {
-    const Wait w = waitFor(false, deadline);
-    if (w != Wait::Ready)
-      return giveUp(w);
-    if (!PQconsumeInput(conn_))
-      return giveUp(Wait::Failed);
-  }
+  if (const Wait w = awaitResult(deadline); w != Wait::Ready)
+    return giveUp(w);
   pg_result *started = PQgetResult(conn_);
   if (!started)
     return Result(nullptr, trimmed(PQerrorMessage(conn_)));

@@ -85,6 +85,8 @@ private:
   enum class Wait { Ready, Stopped, TimedOut, Failed };
   using Deadline = std::chrono::steady_clock::time_point;
   Wait waitFor(bool forWrite, Deadline deadline);
+  // Reads what the server sends until a whole result is in, or the wait ends.
+  Wait awaitResult(Deadline deadline);
   // Closes the connection after a wait that did not end well; the reason as a result.
   Result giveUp(Wait w);
   // Sends whatever libpq still holds; Ready when all went.
