@@ -31,13 +31,7 @@ Verdict runCheck(Database &db, const std::atomic<bool> *stop) {
         [](void *flag) { return static_cast<const std::atomic<bool> *>(flag)->load() ? 1 : 0; },
         const_cast<std::atomic<bool> *>(stop));
   else
-    sqlite3_progress_handler(
-        db.handle(), 20000,
-        [](void *) {
-          reportProgress(-1);
-          return 0;
-        },
-        nullptr);
+    reportProgressDuringStatements(db.handle());
   Verdict verdict = Verdict::Damaged;
   try {
     Statement check = db.prepare("PRAGMA quick_check(1);");

@@ -1,5 +1,7 @@
 #include "store/progress.h"
 
+#include <sqlcipher/sqlite3.h>
+
 namespace store {
 
 namespace {
@@ -14,6 +16,16 @@ void setProgressCallback(ProgressCallback callback) { current() = std::move(call
 void reportProgress(double fraction) {
   if (current())
     current()(fraction);
+}
+
+void reportProgressDuringStatements(sqlite3 *db) {
+  sqlite3_progress_handler(
+      db, 20000,
+      [](void *) {
+        reportProgress(-1);
+        return 0;
+      },
+      nullptr);
 }
 
 } // namespace store

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+struct sqlite3;
+
 namespace store {
 
 // fraction: 0..1 of the current step, or negative when the step cannot tell.
@@ -12,6 +14,10 @@ using ProgressCallback = std::function<void(double fraction)>;
 // Installs the callback for the work that follows; an empty one removes it.
 void setProgressCallback(ProgressCallback callback);
 void reportProgress(double fraction);
+// While one long statement runs on the connection (a compaction, a check of every
+// page), reports now and then without a fraction, so the waiting window repaints.
+// Ended by the connection's next progress handler, or by none.
+void reportProgressDuringStatements(sqlite3 *db);
 
 // Keeps a callback installed for one scope.
 class ProgressScope {

@@ -320,13 +320,7 @@ bool compact(const QString &folder, const QString &fullPath) {
       return false;
     db.attach(target, "compacted");
     // The export is one long statement: let the waiting window repaint meanwhile.
-    sqlite3_progress_handler(
-        db.handle(), 20000,
-        [](void *) {
-          reportProgress(-1);
-          return 0;
-        },
-        nullptr);
+    reportProgressDuringStatements(db.handle());
     db.exec("SELECT sqlcipher_export('compacted');");
     sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
     db.exec("DETACH DATABASE compacted;");
