@@ -23,6 +23,7 @@ namespace {
 
 const QString kDb = QStringLiteral("Trade-anna.mdb");
 constexpr int kKillPoints = 50;
+constexpr int kPointsPerGroup = 10;
 
 // Starts the child on the folder and waits until it is at work; the timer starts then.
 bool startChild(QProcess &child, const QString &folder, QElapsedTimer &timer) {
@@ -55,6 +56,9 @@ class TestCrashDuringLogin : public QObject {
   QTemporaryDir master_;
   QString masterDb_;
   Contents original_;
+  qint64 workMs_ = std::numeric_limits<qint64>::max();
+  int killedAtWork_ = 0;
+  QStringList leftoversSeen_;
 
 private slots:
   void initTestCase() {
@@ -67,10 +71,9 @@ private slots:
     QCOMPARE(original_.rows, 3000);
   }
 
-  void killedAtAnyMomentLosesNothing() {
-    // Undisturbed runs tell how long the work takes on this machine; the fastest one
-    // sets the span, so the kill moments fall inside the work even on a busy machine.
-    qint64 workMs = std::numeric_limits<qint64>::max();
+  // Undisturbed runs tell how long the work takes on this machine; the fastest one
+  // sets the span, so the kill moments fall inside the work even on a busy machine.
+  void undisturbedWorkKeepsEverything() {
     for (int run = 0; run < 3; ++run) {
       QTemporaryDir dir;
       QVERIFY(QFile::copy(masterDb_, dir.filePath(kDb)));
@@ -78,15 +81,24 @@ private slots:
       QElapsedTimer timer;
       QVERIFY(startChild(child, dir.path(), timer));
       QVERIFY(child.waitForFinished(60000));
-      workMs = std::min(workMs, timer.elapsed());
+      workMs_ = std::min(workMs_, timer.elapsed());
       QCOMPARE(child.exitCode(), 0);
       QCOMPARE(reliability::contentsOf(dir.filePath(kDb)), original_);
     }
-    QVERIFY(workMs > 0);
+    QVERIFY(workMs_ > 0);
+  }
 
-    int killedAtWork = 0;
-    QStringList leftoversSeen;
-    for (int point = 0; point < kKillPoints; ++point) {
+  // The kill moments in groups, so a slow (sanitized) build stays inside each group's time.
+  void killedAtAnyMomentLosesNothing_data() {
+    QTest::addColumn<int>("firstPoint");
+    for (int first = 0; first < kKillPoints; first += kPointsPerGroup)
+      QTest::addRow("moments %d-%d of %d", first, first + kPointsPerGroup - 1, kKillPoints) << first;
+  }
+
+  void killedAtAnyMomentLosesNothing() {
+    QFETCH(int, firstPoint);
+    QVERIFY(workMs_ > 0 && workMs_ < std::numeric_limits<qint64>::max());
+    for (int point = firstPoint; point < firstPoint + kPointsPerGroup; ++point) {
       QTemporaryDir dir;
       QVERIFY(QFile::copy(masterDb_, dir.filePath(kDb)));
       // Older dated backups, so the pruning is part of what gets interrupted.
@@ -97,12 +109,12 @@ private slots:
       QElapsedTimer timer;
       QVERIFY(startChild(child, dir.path(), timer));
       // Kill moments spread evenly over the work, from its first instant to its end.
-      const qint64 killAtUs = workMs * 1000 * point / kKillPoints;
+      const qint64 killAtUs = workMs_ * 1000 * point / kKillPoints;
       while (timer.nsecsElapsed() / 1000 < killAtUs && child.state() == QProcess::Running)
         QThread::usleep(200);
       if (child.state() == QProcess::Running) {
         child.kill(); // SIGKILL: no clean-up of any kind runs
-        ++killedAtWork;
+        ++killedAtWork_;
       }
       QVERIFY(child.waitForFinished(20000));
 
@@ -114,7 +126,7 @@ private slots:
                              QStringLiteral(")");
       if (QFile::exists(todays))
         QCOMPARE(reliability::contentsOf(todays), original_);
-      leftoversSeen << leftovers(dir.path());
+      leftoversSeen_ << leftovers(dir.path());
 
       // The next login, in this process.
       store::session().reset();
@@ -127,11 +139,14 @@ private slots:
       QCOMPARE(reliability::integrityOf(db), QStringLiteral("ok"));
       QCOMPARE(reliability::contentsOf(db), original_);
     }
-    leftoversSeen.removeDuplicates();
-    qInfo("work took %lld ms; %d of %d kills hit the running backup; leftovers seen: %s", workMs,
-          killedAtWork, kKillPoints, qPrintable(leftoversSeen.join(QStringLiteral(", "))));
-    // Most moments must really interrupt the work, or the test proves little.
-    QVERIFY2(killedAtWork >= kKillPoints * 3 / 4, qPrintable(QString::number(killedAtWork)));
+  }
+
+  // Most moments must really interrupt the work, or the kills prove little.
+  void mostMomentsInterruptedTheWork() {
+    leftoversSeen_.removeDuplicates();
+    qInfo("work took %lld ms; %d of %d kills hit the running backup; leftovers seen: %s", workMs_,
+          killedAtWork_, kKillPoints, qPrintable(leftoversSeen_.join(QStringLiteral(", "))));
+    QVERIFY2(killedAtWork_ >= kKillPoints * 3 / 4, qPrintable(QString::number(killedAtWork_)));
   }
 };
 
