@@ -62,13 +62,14 @@ case "${1:-run}" in
     # The fuzz targets, built with clang against the same core library, a few seconds each.
     bash tests/fuzz/run.sh 5
     # The whole suite once more, built with AddressSanitizer (leak checking included) and
-    # UndefinedBehaviorSanitizer: any report fails its test.
+    # UndefinedBehaviorSanitizer: any report fails its test. The package tests are left
+    # out: a package is made from the plain build, never from this one.
     sanitized=${VARNEL_SANITIZE_BUILD_DIR:-build-sanitize}
     cmake -S . -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_SANITIZE=ON >/dev/null
     cmake --build "$sanitized" -j "$(nproc)"
     cd "$sanitized"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      ctest --output-on-failure -j "$(nproc)"
+      ctest --output-on-failure -j "$(nproc)" -E '^package(_de)?$'
     ;;
   *)
     echo "usage: $0 [run|test]" >&2
