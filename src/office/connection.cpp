@@ -49,6 +49,10 @@ QString Result::text(int row, int col) const {
   return QString::fromUtf8(PQgetvalue(result_.get(), row, col), PQgetlength(result_.get(), row, col));
 }
 
+QByteArrayView Result::bytes(int row, int col) const {
+  return QByteArrayView(PQgetvalue(result_.get(), row, col), PQgetlength(result_.get(), row, col));
+}
+
 qint64 Result::integer(int row, int col) const {
   return QByteArray(PQgetvalue(result_.get(), row, col)).toLongLong();
 }
@@ -140,6 +144,13 @@ Result Connection::giveUp(Wait w) {
            : w == Wait::TimedOut
                ? QStringLiteral("no answer within %1 s").arg(limits_.statement.count() / 1000.0)
                : trimmed(PQerrorMessage(conn_));
+  if (w == Wait::Stopped && cancelOnStop_ && conn_) {
+    if (PGcancel *cancel = PQgetCancel(conn_)) {
+      char why[256];
+      PQcancel(cancel, why, sizeof why);
+      PQfreeCancel(cancel);
+    }
+  }
   // A connection left in the middle of a statement is of no further use; closing it
   // makes the server roll back whatever the statement began.
   close();

@@ -35,6 +35,8 @@ public:
   int rows() const;
   bool isNull(int row, int col) const;
   QString text(int row, int col) const;
+  // The value as the server sent it (UTF-8), empty for NULL; valid while the result is.
+  QByteArrayView bytes(int row, int col) const;
   qint64 integer(int row, int col) const;
 
 private:
@@ -69,6 +71,9 @@ public:
   }
   bool isOpen() const;
   void close();
+  // With it, a statement given up on a stop is cancelled on the server too (a search
+  // the user cancelled must not keep the server busy after the connection went).
+  void setCancelOnStop(bool on) { cancelOnStop_ = on; }
   const QString &error() const { return error_; }
   // Where the connection goes, as "host/database" ("/tmp/sock" for a socket folder).
   QString where() const;
@@ -95,6 +100,7 @@ private:
   Result finish(Deadline deadline);
   pg_conn *conn_ = nullptr;
   const std::atomic<bool> *stop_ = nullptr;
+  bool cancelOnStop_ = false;
   Limits limits_;
   QString error_;
 };

@@ -19,21 +19,26 @@ constexpr double kTotalsX = 1;                          // cm
 constexpr double kHeadingsTop = 3;                      // cm, first page, below a one-line total
 constexpr double kRowStep = 0.5;                        // cm
 constexpr double kColumnX[] = {1, 1.8, 4, 6.5, 11, 15}; // cm: No., then the five cells
+// The office's report: the same, closer, and where each ticket is kept.
+constexpr double kOfficeColumnX[] = {1, 1.8, 4, 6.2, 9.8, 12.8, 16};
 
 void text(printing::PrintSteps &steps, bool centred, double xCm, double yCm, const QString &text,
           double size) {
   printing::SendPrint(steps, centred, printing::twips(xCm), printing::twips(yCm), text, size);
 }
 
-void tableLine(printing::PrintSteps &steps, double yCm, const QStringList &cells) {
-  for (int c = 0; c < cells.size() && c < int(std::size(kColumnX)); ++c)
-    text(steps, false, kColumnX[c], yCm, cells[c], kTableSize);
+void tableLine(printing::PrintSteps &steps, double yCm, const QStringList &cells, bool office) {
+  const double *columnX = office ? kOfficeColumnX : kColumnX;
+  const int columns = office ? int(std::size(kOfficeColumnX)) : int(std::size(kColumnX));
+  for (int c = 0; c < cells.size() && c < columns; ++c)
+    text(steps, false, columnX[c], yCm, cells[c], kTableSize);
 }
 
-const QStringList &headings() {
-  static const QStringList h = {QStringLiteral("No."),           QStringLiteral("Date"),
-                                QStringLiteral("Ticket No."),    QStringLiteral("P.O. No."),
-                                QStringLiteral("Truck Company"), QStringLiteral("Vendor")};
+QStringList headings(const DailyReport &report) {
+  QStringList h = {QStringLiteral("No."),      QStringLiteral("Date"),          QStringLiteral("Ticket No."),
+                   QStringLiteral("P.O. No."), QStringLiteral("Truck Company"), QStringLiteral("Vendor")};
+  if (!report.placeHeading.isEmpty())
+    h << report.placeHeading;
   return h;
 }
 
@@ -56,7 +61,8 @@ printing::PrintSteps dailyReportSteps(const DailyReport &report, int printableHe
   for (int line = 0; line < totals.size(); ++line)
     text(steps, false, kTotalsX, kTotalsTop + kRowStep * line, totals[line], kTotalsSize);
   double headingsTop = kHeadingsTop + kRowStep * double(totals.size() - 1);
-  tableLine(steps, headingsTop, headings());
+  const bool office = !report.placeHeading.isEmpty();
+  tableLine(steps, headingsTop, headings(report), office);
 
   const int rowHeight = printing::twips(kRowStep);
   int rowsOnPage = 0;
@@ -72,12 +78,12 @@ printing::PrintSteps dailyReportSteps(const DailyReport &report, int printableHe
       steps.push_back(page);
       headingsTop = 0;
       rowsOnPage = 0;
-      tableLine(steps, headingsTop, headings());
+      tableLine(steps, headingsTop, headings(report), office);
       y = headingsTop + kRowStep;
     }
     QStringList cells = report.rows[i];
     cells.prepend(QString::number(i + 1));
-    tableLine(steps, y, cells);
+    tableLine(steps, y, cells, office);
     ++rowsOnPage;
   }
   return steps;

@@ -17,6 +17,9 @@ struct DailyReport {
   QString keyword;  // as typed now, even if typed after the last search
   QString totalsLine;
   std::vector<QStringList> rows; // the five cells of each listed row, in list order
+  // The office's report: the heading of a sixth cell of each row (where the ticket is
+  // kept); empty for a station's own report.
+  QString placeHeading;
 };
 
 // The printed width in twips of a text at a font size.

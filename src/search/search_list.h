@@ -25,6 +25,11 @@ inline constexpr int kListRows = 9999;
 // table the grid can share, and each one's trade date as stored (ISO), so that a sort
 // by date goes by the calendar.
 struct Listing {
+  Listing() = default;
+  // A list with columns after the five (the office's column of where each ticket is
+  // kept); sorting and the totals know only the five.
+  explicit Listing(int columns) : cells(columns) {}
+
   app::TextTable cells{kListColumns};
   std::vector<QString> tradeDates;
   // Each column's sort keys (sort_key.h), made by the first sort of the list and kept
@@ -47,8 +52,14 @@ struct Listing {
 class ListingBuilder {
 public:
   ListingBuilder() = default;
+  explicit ListingBuilder(int columns) : listing_(columns) {}
   explicit ListingBuilder(Listing former) : listing_(std::move(former)) { listing_.clear(); }
   void add(const store::TradeRowView &ticket);
+  // The same, with the texts of the columns after the five.
+  void add(const store::TradeRowView &ticket, QStringView more) {
+    add(ticket);
+    listing_.cells.addCell(more);
+  }
   Listing take() { return std::exchange(listing_, Listing()); }
 
 private:

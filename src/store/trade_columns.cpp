@@ -174,33 +174,61 @@ TradeRowReader::TradeRowReader(const Statement &statement) {
     col_[i] = statement.column(kColumns[i].name);
 }
 
+namespace {
+
+// One field of a record from its column's value; `value` says whether the value is
+// NULL and gives it as text or as a number.
+template <typename Value> void readField(TicketRecord &r, const Column &column, const Value &value) {
+  const bool null = value.isNull();
+  switch (column.kind) {
+  case Kind::Text:
+    r.*column.text = null ? QString() : value.text();
+    break;
+  case Kind::Time:
+    r.*column.text = null ? tickets::kEmptyTime : value.text();
+    break;
+  case Kind::Date:
+    r.*column.date = null ? QDate() : QDate::fromString(value.text(), Qt::ISODate);
+    break;
+  case Kind::Code:
+    r.*column.code = null ? 0 : int(value.integer());
+    break;
+  case Kind::RowNo:
+    r.*column.rowNo = null ? 0 : value.integer();
+    break;
+  case Kind::Flag:
+    r.*column.flag = !null && value.integer() != 0;
+    break;
+  }
+}
+
+struct StatementValue {
+  const Statement &s;
+  int col;
+  bool isNull() const { return col < 0 || s.isNull(col); }
+  QString text() const { return s.text(col); }
+  qint64 integer() const { return s.integer(col); }
+};
+
+struct TextValue {
+  const std::optional<QString> &value;
+  bool isNull() const { return !value; }
+  QString text() const { return *value; }
+  qint64 integer() const { return value->toLongLong(); }
+};
+
+} // namespace
+
 TicketRecord TradeRowReader::read(const Statement &s) const {
   TicketRecord r;
-  for (int i = 0; i < kTradeColumnCount; ++i) {
-    const Column &column = kColumns[i];
-    const int col = col_[i];
-    switch (column.kind) {
-    case Kind::Text:
-      r.*column.text = col < 0 ? QString() : s.text(col);
-      break;
-    case Kind::Time:
-      r.*column.text = col < 0 || s.isNull(col) ? tickets::kEmptyTime : s.text(col);
-      break;
-    case Kind::Date:
-      r.*column.date = QDate::fromString(col < 0 ? QString() : s.text(col), Qt::ISODate);
-      break;
-    case Kind::Code:
-      r.*column.code = col < 0 ? 0 : int(s.integer(col));
-      break;
-    case Kind::RowNo:
-      r.*column.rowNo = col < 0 ? 0 : s.integer(col);
-      break;
-    case Kind::Flag:
-      r.*column.flag = col >= 0 && s.integer(col) != 0;
-      break;
-    }
-  }
+  for (int i = 0; i < kTradeColumnCount; ++i)
+    readField(r, kColumns[i], StatementValue{s, col_[i]});
   return r;
+}
+
+void setTradeField(TicketRecord &record, int column, const std::optional<QString> &value) {
+  if (column >= 0 && column < kTradeColumnCount)
+    readField(record, kColumns[column], TextValue{value});
 }
 
 } // namespace store

@@ -9,6 +9,8 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 namespace store {
 
 inline constexpr int kTradeColumnCount = 58;
@@ -34,6 +36,10 @@ int bindSavedColumns(Statement &statement, const tickets::TicketRecord &record, 
 // check boxes, Trade, No, JobClose) rather than text.
 const char *tradeColumnName(int i);
 bool tradeColumnIsNumber(int i);
+
+// Sets the field of Trade column `column` from its value as text, nullopt for NULL, as
+// TradeRowReader reads it (another engine's copy of a row).
+void setTradeField(tickets::TicketRecord &record, int column, const std::optional<QString> &value);
 
 // Reads Trade rows of one statement into TicketRecord, column positions looked up
 // once. A NULL text reads as empty, a NULL time as "__:__", a NULL number as 0; a

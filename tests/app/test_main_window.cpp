@@ -42,9 +42,9 @@ private slots:
     QStringList captions;
     for (QAction *a : main.menuBar()->actions())
       captions << a->objectName() + QLatin1Char('=') + a->text();
-    QCOMPARE(captions,
-             (QStringList{"View=&View", "Door=&New Door", "Unclosed=&Unclosed Door", "Search=&Search by Date",
-                          "Truck=&Truck Company", "Vendor=V&endor", "About=&About"}));
+    QCOMPARE(captions, (QStringList{"View=&View", "Door=&New Door", "Unclosed=&Unclosed Door",
+                                    "Search=&Search by Date", "OfficeSearch=Office Search",
+                                    "Truck=&Truck Company", "Vendor=V&endor", "About=&About"}));
   }
 
   void beforeLoginOnlyViewAndAboutWork() {

@@ -2,6 +2,7 @@
 
 #include "app/ui/windows.h"
 #include "office/feed.h"
+#include "office/service.h"
 #include "store/user_database.h"
 
 #include <QAction>
@@ -56,6 +57,7 @@ void MainWindow::buildMenu() {
   add("Door", QStringLiteral("&New Door"), [] { openNewDoorListFromMenu(); });
   add("Unclosed", QStringLiteral("&Unclosed Door"), [] { openUnclosedDoorListFromMenu(); });
   add("Search", QStringLiteral("&Search by Date"), [] { openSearch(); });
+  add("OfficeSearch", QStringLiteral("Office Search"), [] { openOfficeSearch(); })->setEnabled(false);
   add("Truck", QStringLiteral("&Truck Company"), [] { openTruckCompanies(); });
   add("Vendor", QStringLiteral("V&endor"), [] { openVendors(); });
   add("About", QStringLiteral("&About"), [] { openAbout(); });
@@ -86,6 +88,8 @@ QAction *MainWindow::menuAction(const QString &name) const {
 void MainWindow::enableWorkingMenu() {
   for (const char *name : kWorkingEntries)
     menuAction(QString::fromLatin1(name))->setEnabled(true);
+  // The office's list needs an office to ask.
+  menuAction(QStringLiteral("OfficeSearch"))->setEnabled(office::officeConfigured());
   // Signed in, past the login's backup and compaction: the feed may work on the file.
   office::Feed &feed = office::Feed::instance();
   if (feed.running())
@@ -95,6 +99,7 @@ void MainWindow::enableWorkingMenu() {
 void MainWindow::start() {
   for (const char *name : kWorkingEntries)
     menuAction(QString::fromLatin1(name))->setEnabled(false);
+  menuAction(QStringLiteral("OfficeSearch"))->setEnabled(false);
   openLogin();
 }
 

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+namespace tickets {
+struct TicketRecord;
+}
+
 namespace app {
 
 // app/
@@ -26,10 +30,14 @@ void closeDoorLists();  // after a main Save or a finished job; refilled when sh
 void openTicketFormAfterProfile(const QString &userId);
 // The saved ticket opened from a search result; false after "ViewForm has an error!".
 bool openSavedTicket(const QString &ticket);
+// Another station's ticket from the office, read-only; `where` names the station.
+void showOfficeTicket(const tickets::TicketRecord &ticket, const QString &where);
 
 // search/
 void openSearch();
 void closeSearch(); // a job finished with the form's Close
+// The office's list of every station's tickets (the office set up, a user signed in).
+void openOfficeSearch();
 
 // lists/
 void openTruckCompanies();

@@ -12,11 +12,17 @@
 #include "store/clock.h"
 #include "store/database.h"
 #include "store/date_text.h"
+#include "store/facility.h"
+#include "store/office_outbox.h"
+#include "store/user_database.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 
 #include <stdexcept>
 
@@ -35,6 +41,10 @@ struct UnreadableTotalCharge : std::runtime_error {
 };
 
 QPointer<SearchWindow> theWindow;
+QPointer<SearchWindow> theOfficeWindow;
+const QString kOfficeCaption = QStringLiteral("Office Search - every station's tickets");
+const QString kAllFacilities = QStringLiteral("All facilities");
+const QString kPlaceHeading = QStringLiteral("Station");
 std::function<bool(const QString &)> ticketOpener;
 
 // The busy pointer while a long list is read or printed.
@@ -45,7 +55,11 @@ struct BusyPointer {
 
 } // namespace
 
-SearchWindow::SearchWindow(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::SearchWindow>()) {
+SearchWindow::SearchWindow(QWidget *parent) : SearchWindow(nullptr, QString(), parent) {}
+
+SearchWindow::SearchWindow(std::unique_ptr<office::OfficeSearch> office, QString ownStation, QWidget *parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::SearchWindow>()), office_(std::move(office)),
+      ownStation_(std::move(ownStation)) {
   ui_->setupUi(this);
   resize(kWidth, kHeight);
 
@@ -59,12 +73,16 @@ SearchWindow::SearchWindow(QWidget *parent) : QWidget(parent), ui_(std::make_uni
   ui_->tbResult->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   app::Grid *grid = ui_->Spr1;
-  grid->setHeadings({QStringLiteral("Date"), QStringLiteral("Ticket No."), QStringLiteral("P.O. No."),
-                     QStringLiteral("Truck Company"), QStringLiteral("Vendor")});
-  const int widths[] = {10, 10, 24, 18, 24};
-  for (int c = 0; c < kListColumns; ++c)
+  QStringList headings{QStringLiteral("Date"), QStringLiteral("Ticket No."), QStringLiteral("P.O. No."),
+                       QStringLiteral("Truck Company"), QStringLiteral("Vendor")};
+  if (office_)
+    headings << kPlaceHeading;
+  grid->setHeadings(headings);
+  const int widths[] = {10, 10, 24, 18, 24, 24};
+  for (int c = 0; c < headings.size(); ++c)
     grid->setColumnWidthChars(c + 1, widths[c]);
-  // Vendor takes what is left, so the list fits the window without side scrolling.
+  // The last column takes what is left, so the list fits the window without side
+  // scrolling.
   grid->horizontalHeader()->setStretchLastSection(true);
 
   const QDate today = store::today();
@@ -78,10 +96,39 @@ SearchWindow::SearchWindow(QWidget *parent) : QWidget(parent), ui_(std::make_uni
   connect(ui_->CbSort, &QComboBox::textActivated, this, &SearchWindow::onSortChosen);
   connect(grid, &app::Grid::cellClicked, this, &SearchWindow::onCellClicked);
 
+  if (office_)
+    setUpOffice();
+
   if (app::MainWindow *main = app::MainWindow::instance())
     main->enableWorkingMenu();
   InitList();
   LoadList();
+}
+
+void SearchWindow::setUpOffice() {
+  setObjectName(QStringLiteral("frmOfficeSearch"));
+  setWindowTitle(kOfficeCaption);
+  facility_ = new QComboBox(this);
+  facility_->setObjectName(QStringLiteral("CbFacility"));
+  facility_->addItem(kAllFacilities);
+  facility_->addItems(store::facilityNames());
+  ui_->layoutCriteria->insertWidget(ui_->layoutCriteria->indexOf(ui_->lbKeyword), facility_);
+  connect(facility_, &QComboBox::textActivated, this, &SearchWindow::searchAgain);
+
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName(QStringLiteral("pbOffice"));
+  progress_->setFormat(QStringLiteral("%v / %m"));
+  progress_->setMaximumWidth(120);
+  progress_->hide();
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_->setObjectName(QStringLiteral("btnCancel"));
+  cancel_->hide();
+  ui_->layoutCriteria->addWidget(progress_);
+  ui_->layoutCriteria->addWidget(cancel_);
+  connect(cancel_, &QPushButton::clicked, this, &SearchWindow::cancelOfficeSearch);
+  connect(office_.get(), &office::OfficeSearch::progress, this, &SearchWindow::showOfficeProgress);
+  connect(office_.get(), &office::OfficeSearch::finished, this, &SearchWindow::officeAnswered);
+  connect(office_.get(), &office::OfficeSearch::ticketFetched, this, &SearchWindow::officeTicketFetched);
 }
 
 SearchWindow::~SearchWindow() = default;
@@ -92,9 +139,14 @@ void SearchWindow::InitList() {
   // the next search writes into them without growing them again.
   listing_.clear();
   order_.clear();
+  places_.clear();
 }
 
 void SearchWindow::LoadList() {
+  if (office_) {
+    askOffice();
+    return;
+  }
   BusyPointer busy;
   app::clearVectorUpperHalves();
   SearchTotals totals;
@@ -157,6 +209,11 @@ void SearchWindow::onSortChosen(const QString &choice) {
 }
 
 void SearchWindow::searchAgain() {
+  // The office's list stays as it is until the office answered.
+  if (office_) {
+    askOffice();
+    return;
+  }
   InitList();
   LoadList();
 }
@@ -164,6 +221,11 @@ void SearchWindow::searchAgain() {
 void SearchWindow::onCellClicked(int, int row) {
   if (row < 1)
     return;
+  if (office_) {
+    if (row <= int(order_.size()))
+      openOfficeTicket(order_[row - 1]);
+    return;
+  }
   const QString ticket = ui_->Spr1->text(TicketColumn, row);
   if (!ticket.isEmpty())
     ViewForm(ticket);
@@ -187,10 +249,13 @@ DailyReport SearchWindow::report() const {
   r.sortText = sortText();
   r.keyword = ui_->tbKeyword->text();
   r.totalsLine = totalsLine_;
+  if (office_)
+    r.placeHeading = kPlaceHeading;
+  const int columns = office_ ? office::kPlaceColumn : kListColumns;
   r.rows.reserve(listing_.rows());
   for (int row = 1; row <= listing_.rows(); ++row) {
     QStringList cells;
-    for (int col = 1; col <= kListColumns; ++col)
+    for (int col = 1; col <= columns; ++col)
       cells << ui_->Spr1->text(col, row);
     r.rows.push_back(cells);
   }
@@ -204,7 +269,98 @@ void SearchWindow::PrintReport() {
       dailyReportSteps(report(), page.height(), page.width(), printing::printedWidth));
 }
 
+// ------------------------------------------------------------ the office's list
+
+void SearchWindow::askOffice() {
+  office::OfficeCriteria criteria;
+  criteria.from = ui_->dtpFrom->date();
+  criteria.to = ui_->dtpTo->date();
+  criteria.keyword = ui_->tbKeyword->text();
+  if (facility_->currentIndex() > 0)
+    criteria.facility = facility_->currentText();
+  office_->start(criteria);
+  showOfficeProgress(0, 0);
+  progress_->show();
+  cancel_->show();
+}
+
+void SearchWindow::showOfficeProgress(int done, int total) {
+  // Without a total yet the bar only says the office is being asked.
+  progress_->setRange(0, total);
+  progress_->setValue(done);
+}
+
+void SearchWindow::cancelOfficeSearch() {
+  office_->cancel();
+  progress_->hide();
+  cancel_->hide();
+}
+
+void SearchWindow::officeAnswered() {
+  office::OfficeListing found = office_->take();
+  progress_->hide();
+  cancel_->hide();
+  using Outcome = office::OfficeListing::Outcome;
+  switch (found.outcome) {
+  case Outcome::Cancelled:
+    return;
+  case Outcome::Unreachable:
+    app::showMessage(QStringLiteral("The office database cannot be reached: %1").arg(found.reason),
+                     app::Buttons::Ok, QString(), app::Icon::Exclamation);
+    return;
+  case Outcome::UnreadableCharge:
+    app::showMessage(QStringLiteral("LoadList has an error!"));
+    return;
+  case Outcome::Listed:
+    break;
+  }
+  InitList();
+  listing_ = std::move(found.listing);
+  places_ = std::move(found.places);
+  order_ = listedOrder(listing_);
+  fillGrid();
+  totalsLine_ = found.totals.line();
+  showTotals();
+  newestDelivery_ = found.newestDelivery;
+  officeAnswered_ = true;
+  showOfficeCaption();
+}
+
+void SearchWindow::showOfficeCaption() {
+  QString caption = kOfficeCaption;
+  if (officeAnswered_)
+    caption += newestDelivery_.isValid()
+                   ? QStringLiteral(", delivered up to ") + store::dateText(newestDelivery_.date()) +
+                         QLatin1Char(' ') + newestDelivery_.time().toString(QStringLiteral("HH:mm:ss"))
+                   : QStringLiteral(", nothing delivered yet");
+  setWindowTitle(caption);
+}
+
+void SearchWindow::openOfficeTicket(int listed) {
+  const office::TicketPlace &place = places_[listed];
+  const QString ticket = listing_.cells.text(listed, TicketColumn - 1);
+  if (!ownStation_.isEmpty() && place.station == ownStation_) {
+    ViewForm(ticket);
+    return;
+  }
+  // Another station's: fetched beside the window and shown read-only.
+  office_->fetchTicket(place);
+}
+
+void SearchWindow::officeTicketFetched() {
+  const office::FetchedTicket fetched = office_->takeTicket();
+  if (!fetched.ticket) {
+    app::showMessage(QStringLiteral("The ticket is kept at %1's station; the office cannot show it: %2")
+                         .arg(fetched.place.userId, fetched.reason),
+                     app::Buttons::Ok, QString(), app::Icon::Exclamation);
+    return;
+  }
+  app::showOfficeTicket(*fetched.ticket, office::placeText(fetched.place));
+}
+
 SearchWindow *openSearchWindow() { return theWindow; }
+
+SearchWindow *openOfficeSearchWindow() { return theOfficeWindow; }
 
 void setTicketOpenerForTest(std::function<bool(const QString &)> opener) { ticketOpener = std::move(opener); }
 
@@ -222,5 +378,22 @@ void openSearch() {
 }
 
 void closeSearch() { closeChild(search::theWindow); }
+
+void openOfficeSearch() {
+  const bool loading = !search::theOfficeWindow;
+  if (loading) {
+    // Which listed tickets are the user's own: the station of the signed-in database.
+    QString station;
+    try {
+      station = store::readStation(store::session().db()).station;
+    } catch (const std::exception &) {
+      // none known: every ticket opens read-only
+    }
+    search::theOfficeWindow = new search::SearchWindow(std::make_unique<office::OfficeSearch>(), station);
+  }
+  QMdiSubWindow *frame = showChild(search::theOfficeWindow);
+  if (loading && frame)
+    frame->resize(search::kWidth, search::kHeight);
+}
 
 } // namespace app

@@ -1,7 +1,11 @@
 #pragma once
 // frmSearch: the tickets of a range of trade dates, narrowed by a keyword, with the
 // totals by payment, re-sorting, opening a listed ticket and the daily report.
+// Handed the office's search, the same window lists every station's tickets from the
+// office database, with where each is kept and a choice of facility; the office is
+// asked beside the window, which shows how far it is and can cancel.
 
+#include "office/office_search.h"
 #include "search/daily_report.h"
 #include "search/search_list.h"
 
@@ -10,6 +14,10 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+class QComboBox;
+class QProgressBar;
+class QPushButton;
 
 namespace Ui {
 class SearchWindow;
@@ -21,7 +29,14 @@ class SearchWindow : public QWidget {
   Q_OBJECT
 public:
   explicit SearchWindow(QWidget *parent = nullptr);
+  // The office's list; tickets of `ownStation` (the signed-in user's database) open in
+  // the ticket form, the others read-only.
+  SearchWindow(std::unique_ptr<office::OfficeSearch> office, QString ownStation, QWidget *parent = nullptr);
   ~SearchWindow() override;
+
+  bool isOffice() const { return office_ != nullptr; }
+  // True while the office is asked.
+  bool searching() const { return office_ && office_->running(); }
 
   // Empties the grid and sets up its empty rows again.
   void InitList();
@@ -47,6 +62,14 @@ private:
   void PrintReport();
   void fillGrid();
   QString sortText() const;
+  void setUpOffice();
+  void askOffice();
+  void officeAnswered();
+  void showOfficeProgress(int done, int total);
+  void cancelOfficeSearch();
+  void showOfficeCaption();
+  void openOfficeTicket(int listedRow);
+  void officeTicketFetched();
 
   std::unique_ptr<Ui::SearchWindow> ui_;
   Listing listing_;        // in the order the search found the tickets
@@ -56,7 +79,20 @@ private:
   // rest of a short search.
   QString shownLine_;
   int shownRoom_ = -1;
+
+  // The office's list only.
+  std::unique_ptr<office::OfficeSearch> office_;
+  QString ownStation_;
+  std::vector<office::TicketPlace> places_; // in the listing's order
+  QDateTime newestDelivery_;
+  bool officeAnswered_ = false;
+  QComboBox *facility_ = nullptr;
+  QProgressBar *progress_ = nullptr;
+  QPushButton *cancel_ = nullptr;
 };
+
+// The office's list while it is open, else nullptr.
+SearchWindow *openOfficeSearchWindow();
 
 // The window while it is open, else nullptr.
 SearchWindow *openSearchWindow();

@@ -31,9 +31,18 @@ namespace {
 
 QPointer<TicketForm> theNewDoorForm;
 QPointer<TicketForm> theOpenDoorForm;
+QPointer<TicketForm> theOfficeViewForm;
 
 QPointer<TicketForm> &slotOf(FormMode mode) {
-  return mode == FormMode::NewDoor ? theNewDoorForm : theOpenDoorForm;
+  switch (mode) {
+  case FormMode::NewDoor:
+    return theNewDoorForm;
+  case FormMode::OpenDoor:
+    return theOpenDoorForm;
+  case FormMode::OfficeView:
+    break;
+  }
+  return theOfficeViewForm;
 }
 
 constexpr int kFormWidth = 1000;
@@ -55,7 +64,9 @@ TicketForm::TicketForm(FormMode mode)
       payment_(std::make_unique<Ui::TicketFormPayment>()), load_(std::make_unique<Ui::TicketFormLoad>()),
       pallets_(std::make_unique<Ui::TicketFormPallets>()), damage_(std::make_unique<Ui::TicketFormDamage>()) {
   const bool newDoor = mode == FormMode::NewDoor;
-  setObjectName(newDoor ? QStringLiteral("frmDBUpdate201") : QStringLiteral("frmDBClosed201"));
+  setObjectName(newDoor                        ? QStringLiteral("frmDBUpdate201")
+                : mode == FormMode::OfficeView ? QStringLiteral("frmOfficeTicket")
+                                               : QStringLiteral("frmDBClosed201"));
   // Fixed border without a maximise button.
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   buildBands();
@@ -360,6 +371,9 @@ void TicketForm::stampTime(QLineEdit *box) {
 }
 
 bool TicketForm::eventFilter(QObject *watched, QEvent *event) {
+  // The office's read-only ticket reacts to nothing.
+  if (mode_ == FormMode::OfficeView)
+    return QWidget::eventFilter(watched, event);
   const bool feeBox = watched == payment_->tbBC || watched == payment_->tbHC;
   if (feeBox && event->type() == QEvent::KeyRelease) {
     const int key = static_cast<QKeyEvent *>(event)->key();

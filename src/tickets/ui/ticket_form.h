@@ -27,7 +27,8 @@ class TicketFormDamage;
 
 namespace tickets {
 
-enum class FormMode { NewDoor, OpenDoor };
+// OfficeView: another station's ticket from the office, shown read-only.
+enum class FormMode { NewDoor, OpenDoor, OfficeView };
 
 class TicketForm : public QWidget, public signature::SignatureOwner {
   Q_OBJECT
@@ -59,6 +60,11 @@ public:
   // (option reactions and the truck company rule run as for the user's own choice).
   TicketRecord toRecord() const;
   void showRecord(const TicketRecord &row);
+
+  // Another station's ticket as the office holds it, in the read-only form: every
+  // field shown, none of them can be changed, and there is no Save, Print or Close, so
+  // nothing of it reaches this user's database. `where` names the station.
+  static TicketForm *showOfficeTicket(const TicketRecord &row, const QString &where);
 
   // Open-door mode: loads the caption door's newest open job. On "No data" the form
   // closes and false is returned.
@@ -127,6 +133,7 @@ private:
   void lockPaymentAndFees(bool closed);
   void showPlaceholderSignature();
   void discard();
+  void makeReadOnly();
   // The row this form stands for: the one it inserted or loaded. Saves and closes of
   // another number never write the row another form or job holds.
   qint64 ownRowFor(const QString &ticket) const;

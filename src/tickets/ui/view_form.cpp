@@ -98,4 +98,8 @@ bool openSavedTicket(const QString &ticket) {
   return false;
 }
 
+void showOfficeTicket(const tickets::TicketRecord &ticket, const QString &where) {
+  tickets::TicketForm::showOfficeTicket(ticket, where);
+}
+
 } // namespace app
