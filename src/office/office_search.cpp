@@ -5,7 +5,8 @@
 
 #include <QMetaObject>
 
-#include <limits>
+#include <algorithm>
+#include <charconv>
 #include <mutex>
 #include <thread>
 
@@ -40,13 +41,11 @@ QByteArray keywordTest(const char *column, int param) {
          ", 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz') LIKE " + p + " ESCAPE ''";
 }
 
-// An option code; a value no int can hold is no code at all (as on the station).
+// An option code; a value no int can hold (or no number) is no code at all.
 int codeOf(QByteArrayView text) {
-  bool ok = false;
-  const qlonglong value = text.toLongLong(&ok);
-  return ok && value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()
-             ? int(value)
-             : 0;
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.begin(), text.end(), value);
+  return error == std::errc() && end == text.end() ? value : 0;
 }
 
 QString utf8(QByteArrayView text) { return QString::fromUtf8(text); }
@@ -123,7 +122,15 @@ OfficeListing searchOffice(Connection &c, const OfficeCriteria &criteria, const 
   search::ListingBuilder listed(kPlaceColumn);
   found.places.reserve(rows);
   store::TradeRowView row;
-  TicketPlace place;
+  // A station's people come with each of its rows, the same nearly always: their texts
+  // are made once per station and people, and shared by its rows.
+  struct Known {
+    QByteArray key; // station, user, employee and facility as sent, NUL between them
+    TicketPlace place;
+    QString text;
+  };
+  std::vector<Known> known;
+  QByteArray key;
   // Reported every so many rows: often enough to move the bar, seldom enough to cost
   // nothing.
   constexpr int kReportEvery = 8192;
@@ -150,13 +157,23 @@ OfficeListing searchOffice(Connection &c, const OfficeCriteria &criteria, const 
                          .arg(utf8(row.ticket), utf8(r.bytes(i, UserCol)));
       return found;
     }
-    place.station = utf8(r.bytes(i, StationCol));
-    place.no = r.integer(i, NoCol);
-    place.userId = utf8(r.bytes(i, UserCol));
-    place.employee = utf8(r.bytes(i, EmployeeCol));
-    place.facility = utf8(r.bytes(i, FacilityCol));
-    listed.add(row, placeText(place));
-    found.places.push_back(place);
+    key.clear();
+    for (const int col : {StationCol, UserCol, EmployeeCol, FacilityCol})
+      key.append(r.bytes(i, col)).append('\0');
+    auto at = std::find_if(known.begin(), known.end(), [&key](const Known &k) { return k.key == key; });
+    if (at == known.end()) {
+      TicketPlace place;
+      place.station = utf8(r.bytes(i, StationCol));
+      place.userId = utf8(r.bytes(i, UserCol));
+      place.employee = utf8(r.bytes(i, EmployeeCol));
+      place.facility = utf8(r.bytes(i, FacilityCol));
+      const QString text = placeText(place);
+      known.push_back({key, std::move(place), text});
+      at = known.end() - 1;
+    }
+    listed.add(row, at->text);
+    found.places.push_back(at->place);
+    found.places.back().no = r.integer(i, NoCol);
   }
   if (progress)
     progress(rows, rows);
