@@ -196,6 +196,19 @@ private slots:
                                                 "tickets waiting, last delivery at ")));
   }
 
+  // Started at the program's start, the feed waits for a sign-in: it does not claim to
+  // be connecting before there is a user database to deliver from.
+  void feedBeforeSignInSaysItWaitsForAUser() {
+    testing_support::TempAppFolder folder;
+    Feed feed(QByteArrayLiteral("host=127.0.0.1 port=1 connect_timeout=1"));
+    feed.start();
+    QCOMPARE(statusText(feed.status()),
+             QStringLiteral("Office database: set up; tickets go once a user signs in"));
+    feed.setDatabase(folder.path(), QStringLiteral("Trade-nobody.mdb"));
+    QCOMPARE(feed.status().state, FeedStatus::State::Starting);
+    feed.stop();
+  }
+
   void writesRecordNothingWithoutAnOffice() {
     testing_support::TempAppFolder folder;
     folder.signIn(QStringLiteral("anna"));
