@@ -164,7 +164,8 @@ void registerLoginBenchmarks() {
         raw::copyFile(context().files.compact, loginDatabase(), true);
         timeEach(state, afterCredentialCheck,
                  [] { require(store::passesCheck(store::session().db()), "whole"); });
-        store::session().closeConnection();
+        // Back on the work database: the benchmarks run in random order.
+        signInToWorkFolder();
       },
       7, 1);
   add(
@@ -175,7 +176,7 @@ void registerLoginBenchmarks() {
           store::Statement check = store::session().db().prepare("PRAGMA integrity_check(1);");
           require(check.step() && check.text(0) == QLatin1String("ok"), "whole");
         });
-        store::session().closeConnection();
+        signInToWorkFolder();
       },
       3, 1);
   add(

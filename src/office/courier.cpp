@@ -64,6 +64,7 @@ bool Courier::meetOffice(Round &round) {
 }
 
 struct Courier::Batch {
+  bool backlog = false; // read from the backlog; else from the outbox
   store::OutboxSpan span;
   qint64 lowestNo = 0;
   qint64 highestNo = 0;
@@ -72,18 +73,38 @@ struct Courier::Batch {
 
 namespace {
 
+// The batch after `previous` (the first when none): the backlog in No order while it
+// lasts, then the outbox.
 Courier::Batch readBatch(store::Database &db, const QString &station, const StationPeople &people,
-                         const std::optional<store::OutboxKey> &after) {
+                         const Courier::Batch *previous) {
   Courier::Batch batch;
   BatchText text(station, people);
-  batch.span = store::readOutbox(db, Courier::kBatch, after, [&](const store::OutboxRowView &row) {
+  auto take = [&](const store::OutboxRowView &row) {
     const bool first = batch.lowestNo == 0 && batch.highestNo == 0;
     batch.lowestNo = first ? row.no : std::min(batch.lowestNo, row.no);
     batch.highestNo = first ? row.no : std::max(batch.highestNo, row.no);
     text.add(row);
-  });
+  };
+  if (!previous || previous->backlog) {
+    const std::optional<qint64> afterNo = previous ? std::optional(previous->span.last.no) : std::nullopt;
+    batch.span = store::readBacklog(db, Courier::kBatch, afterNo, take);
+    batch.backlog = batch.span.rows > 0;
+  }
+  if (!batch.backlog) {
+    const bool afterOutboxRow = previous && !previous->backlog;
+    batch.span = store::readOutbox(db, Courier::kBatch,
+                                   afterOutboxRow ? std::optional(previous->span.last) : std::nullopt, take);
+  }
   batch.text = text.take();
   return batch;
+}
+
+// A batch the office committed leaves what waits.
+void takeOut(store::Database &db, const Courier::Batch &done) {
+  if (done.backlog)
+    store::backlogDelivered(db, done.span.last.no);
+  else
+    store::removeDelivered(db, done.span.first, done.span.last);
 }
 
 } // namespace
@@ -163,25 +184,26 @@ Round Courier::deliver(const QString &folder, const QString &fileName) {
     const StationPeople people = readPeople(db);
     // While the office takes a batch, the one it committed before leaves the outbox
     // and the next is read. A batch leaves only once the office committed it.
-    Batch current = readBatch(db, station.station, people, std::nullopt);
-    std::optional<store::OutboxSpan> committed;
+    Batch current = readBatch(db, station.station, people, nullptr);
+    std::optional<Batch> committed;
     while (current.span.rows > 0 && !(stop_ && stop_->load())) {
-      std::future<Batch> next = std::async(
-          std::launch::async, [&, done = std::exchange(committed, std::nullopt), after = current.span.last] {
+      std::future<Batch> next =
+          std::async(std::launch::async, [&, done = std::exchange(committed, std::nullopt)] {
             if (done)
-              store::removeDelivered(db, done->first, done->last);
-            return readBatch(db, station.station, people, after);
+              takeOut(db, *done);
+            return readBatch(db, station.station, people, &current);
           });
       const bool sent = sendBatch(station.station, current, round);
       Batch following = next.get();
       if (!sent)
         break;
       round.delivered += current.span.rows;
-      committed = current.span;
+      current.text.clear();
+      committed = std::move(current);
       current = std::move(following);
     }
     if (committed)
-      store::removeDelivered(db, committed->first, committed->last);
+      takeOut(db, *committed);
     round.waiting = store::outboxCount(db);
   } catch (const store::DbError &e) {
     round.outcome = Round::Outcome::NoDatabase;

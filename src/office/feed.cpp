@@ -13,6 +13,9 @@ QString statusText(const FeedStatus &s) {
   switch (s.state) {
   case FeedStatus::State::NotSetUp:
     return QStringLiteral("Office database: not set up");
+  case FeedStatus::State::NoUserYet:
+    // Nothing is delivered before a sign-in names the user database to deliver from.
+    return QStringLiteral("Office database: set up; tickets go once a user signs in");
   case FeedStatus::State::Starting:
     line = QStringLiteral("Office database: connecting");
     break;
@@ -55,7 +58,7 @@ void Feed::start() {
   stop_ = false;
   {
     std::lock_guard lock(mutex_);
-    status_.state = FeedStatus::State::Starting;
+    status_.state = fileName_.isEmpty() ? FeedStatus::State::NoUserYet : FeedStatus::State::Starting;
   }
   thread_ = std::thread([this] { run(); });
 }
@@ -76,8 +79,11 @@ void Feed::setDatabase(const QString &folder, const QString &fileName) {
     folder_ = folder;
     fileName_ = fileName;
     woken_ = true;
+    if (status_.state == FeedStatus::State::NoUserYet && !fileName.isEmpty())
+      status_.state = FeedStatus::State::Starting;
   }
   wakeUp_.notify_all();
+  emit statusChanged();
 }
 
 void Feed::wake() {

@@ -19,7 +19,7 @@
 namespace office {
 
 struct FeedStatus {
-  enum class State { NotSetUp, Starting, Connected, Unreachable };
+  enum class State { NotSetUp, NoUserYet, Starting, Connected, Unreachable };
   State state = State::NotSetUp;
   QString where;          // "host/db" while connected
   QString reason;         // why the office cannot be reached

@@ -17,7 +17,9 @@ std::atomic<void (*)()> queuedHook{nullptr};
 // Both tables are made on first use, so a file made from an older template gets them.
 void createTables(Database &db) {
   db.exec("CREATE TABLE IF NOT EXISTS OfficeStation ("
-          " Station TEXT NOT NULL, LastVersion INTEGER NOT NULL, MetOffice TEXT NOT NULL DEFAULT '');"
+          " Station TEXT NOT NULL, LastVersion INTEGER NOT NULL, MetOffice TEXT NOT NULL DEFAULT '',"
+          " BacklogVersion INTEGER NOT NULL DEFAULT 0, BacklogNext INTEGER NOT NULL DEFAULT 1,"
+          " BacklogEnd INTEGER NOT NULL DEFAULT 0);"
           "CREATE TABLE IF NOT EXISTS OfficeOutbox (No INTEGER PRIMARY KEY, Version INTEGER NOT NULL);"
           "CREATE INDEX IF NOT EXISTS OfficeOutbox_Version ON OfficeOutbox (Version, No);");
 }
@@ -104,24 +106,24 @@ StationState readStation(Database &db) {
 }
 
 void queueAllTickets(Database &db, const QString &officeId) {
+  // A few rows written, however many tickets the file holds: the write lock is held
+  // for a moment only, so the window's saves never wait on a first meeting.
   Transaction transaction(db);
   const qint64 version = takeVersion(db, stationRow(db));
-  // The seed row, the only row with a facility, starts the numbering and is no job.
-  db.prepare("INSERT OR IGNORE INTO OfficeOutbox (No, Version) SELECT No, ? FROM Trade"
-             " WHERE coalesce(Facility, '') = '';")
-      .bind(1, version)
+  db.prepare("UPDATE OfficeStation SET MetOffice = ?, BacklogVersion = ?, BacklogNext = 1,"
+             " BacklogEnd = coalesce((SELECT max(No) FROM Trade), 0);")
+      .bind(1, officeId)
+      .bind(2, version)
       .run();
-  db.prepare("UPDATE OfficeStation SET MetOffice = ?;").bind(1, officeId).run();
+  // Every queued row is in the backlog now, read as it stands when it goes.
+  db.exec("DELETE FROM OfficeOutbox;");
   transaction.commit();
 }
 
-OutboxSpan readOutbox(Database &db, int limit, const std::optional<OutboxKey> &after,
-                      const std::function<void(const OutboxRowView &)> &take) {
-  Statement s = db.prepare("SELECT o.Version AS OutboxVersion, o.No AS OutboxNo, t.* FROM OfficeOutbox o"
-                           " JOIN Trade t ON t.No = o.No WHERE (o.Version, o.No) > (?, ?)"
-                           " ORDER BY o.Version, o.No LIMIT ?;");
-  // Versions are positive: (0, 0) stands before every row.
-  s.bind(1, after ? after->version : 0).bind(2, after ? after->no : 0).bind(3, limit);
+namespace {
+
+// Rows of a statement whose first two columns are the version and No, then Trade's.
+OutboxSpan readRows(Statement &s, const std::function<void(const OutboxRowView &)> &take) {
   OutboxSpan span;
   std::array<int, kTradeColumnCount> col{};
   OutboxRowView row;
@@ -145,6 +147,37 @@ OutboxSpan readOutbox(Database &db, int limit, const std::optional<OutboxKey> &a
   return span;
 }
 
+} // namespace
+
+OutboxSpan readBacklog(Database &db, int limit, std::optional<qint64> afterNo,
+                       const std::function<void(const OutboxRowView &)> &take) {
+  // The seed row, the only row with a facility, starts the numbering and is no job.
+  Statement s = db.prepare("SELECT b.BacklogVersion, t.No AS BacklogNo, t.* FROM OfficeStation b"
+                           " JOIN Trade t ON t.No >= b.BacklogNext AND t.No <= b.BacklogEnd AND t.No > ?"
+                           " WHERE coalesce(t.Facility, '') = '' ORDER BY t.No LIMIT ?;");
+  s.bind(1, afterNo.value_or(0)).bind(2, limit);
+  return readRows(s, take);
+}
+
+void backlogDelivered(Database &db, qint64 lastNo) {
+  Transaction transaction(db);
+  db.prepare("UPDATE OfficeStation SET BacklogNext = ? WHERE BacklogNext <= ?;")
+      .bind(1, lastNo + 1)
+      .bind(2, lastNo)
+      .run();
+  transaction.commit();
+}
+
+OutboxSpan readOutbox(Database &db, int limit, const std::optional<OutboxKey> &after,
+                      const std::function<void(const OutboxRowView &)> &take) {
+  Statement s = db.prepare("SELECT o.Version AS OutboxVersion, o.No AS OutboxNo, t.* FROM OfficeOutbox o"
+                           " JOIN Trade t ON t.No = o.No WHERE (o.Version, o.No) > (?, ?)"
+                           " ORDER BY o.Version, o.No LIMIT ?;");
+  // Versions are positive: (0, 0) stands before every row.
+  s.bind(1, after ? after->version : 0).bind(2, after ? after->no : 0).bind(3, limit);
+  return readRows(s, take);
+}
+
 std::vector<OutboxRow> outboxBatch(Database &db, int limit) {
   std::vector<OutboxRow> rows;
   readOutbox(db, limit, std::nullopt, [&](const OutboxRowView &view) {
@@ -160,7 +193,13 @@ std::vector<OutboxRow> outboxBatch(Database &db, int limit) {
 }
 
 qint64 outboxCount(Database &db) {
-  Statement s = db.prepare("SELECT count(*) FROM OfficeOutbox o JOIN Trade t ON t.No = o.No;");
+  // A ticket written again while it still waits in the backlog counts once.
+  Statement s = db.prepare("SELECT (SELECT count(*) FROM OfficeOutbox o JOIN Trade t ON t.No = o.No"
+                           " WHERE NOT EXISTS (SELECT 1 FROM OfficeStation b"
+                           " WHERE o.No >= b.BacklogNext AND o.No <= b.BacklogEnd))"
+                           " + (SELECT count(*) FROM OfficeStation b JOIN Trade t"
+                           " ON t.No >= b.BacklogNext AND t.No <= b.BacklogEnd"
+                           " WHERE coalesce(t.Facility, '') = '');");
   return s.step() ? s.integer(0) : 0;
 }
 

@@ -54,7 +54,9 @@ struct StationState {
 StationState readStation(Database &db);
 
 // Queues every ticket of the file (the seed row aside) for the office `officeId` and
-// remembers it as met; rows already queued keep their version.
+// remembers it as met. They wait as the backlog: every No up to the highest at this
+// moment, at one version, read from Trade itself in No order as they go; a ticket
+// written meanwhile goes through the outbox as well, at its newer version.
 void queueAllTickets(Database &db, const QString &officeId);
 
 // Where a waiting row stands in the outbox's order: oldest version first, then No.
@@ -88,8 +90,16 @@ struct OutboxSpan {
 };
 OutboxSpan readOutbox(Database &db, int limit, const std::optional<OutboxKey> &after,
                       const std::function<void(const OutboxRowView &)> &take);
+// The next `limit` rows of the backlog after No `afterNo` (from its start when none),
+// in No order, each handed to `take`; their version is the backlog's.
+OutboxSpan readBacklog(Database &db, int limit, std::optional<qint64> afterNo,
+                       const std::function<void(const OutboxRowView &)> &take);
+// The office committed the backlog up to No `lastNo`: it starts after it from now on.
+void backlogDelivered(Database &db, qint64 lastNo);
+
 // The oldest `limit` waiting rows, oldest version first.
 std::vector<OutboxRow> outboxBatch(Database &db, int limit);
+// The tickets waiting: in the outbox and in the backlog.
 qint64 outboxCount(Database &db);
 
 // Takes out a span the office committed, as readOutbox read it. A row leaves only at

@@ -281,6 +281,9 @@ private slots:
     Courier courier(kServiceConninfo, &stop_);
     const Round rest = courier.deliver(folder.path(), QFileInfo(path).fileName());
     QCOMPARE(rest.outcome, Round::Outcome::Delivered);
+    // It goes on where the office stopped taking: at most the batch committed as the
+    // child died is sent again.
+    QVERIFY2(rest.delivered <= 20000 - before + Courier::kBatch, qPrintable(QString::number(rest.delivered)));
     QCOMPARE(count(db_), qint64(20000));
     QCOMPARE(value(db_, "SELECT count(DISTINCT ticket) FROM varnel.tickets"), QStringLiteral("20000"));
   }

@@ -196,6 +196,19 @@ private slots:
                                                 "tickets waiting, last delivery at ")));
   }
 
+  // Started at the program's start, the feed waits for a sign-in: it does not claim to
+  // be connecting before there is a user database to deliver from.
+  void feedBeforeSignInSaysItWaitsForAUser() {
+    testing_support::TempAppFolder folder;
+    Feed feed(QByteArrayLiteral("host=127.0.0.1 port=1 connect_timeout=1"));
+    feed.start();
+    QCOMPARE(statusText(feed.status()),
+             QStringLiteral("Office database: set up; tickets go once a user signs in"));
+    feed.setDatabase(folder.path(), QStringLiteral("Trade-nobody.mdb"));
+    QCOMPARE(feed.status().state, FeedStatus::State::Starting);
+    feed.stop();
+  }
+
   void writesRecordNothingWithoutAnOffice() {
     testing_support::TempAppFolder folder;
     folder.signIn(QStringLiteral("anna"));
@@ -265,6 +278,49 @@ private slots:
     store::queueAllTickets(store::session().db(), QStringLiteral("office-1"));
     QCOMPARE(store::outboxCount(store::session().db()), qint64(2));
     QCOMPARE(store::readStation(store::session().db()).metOffice, QStringLiteral("office-1"));
+  }
+
+  // The first meeting's backlog: read from the tickets themselves in No order at the
+  // meeting's version, taken out batch by batch; a ticket written during it also goes
+  // through the outbox at its newer version, and counts once while it waits.
+  void backlogGoesInNumberOrderBesideTheOutbox() {
+    testing_support::TempAppFolder folder;
+    folder.signIn(QStringLiteral("anna"));
+    store::setOfficeOutboxOn(true);
+    for (int i = 1; i <= 5; ++i)
+      store::insertTrade(ticket(QStringLiteral("4050000%1").arg(i)));
+    store::Database &db = store::session().db();
+    store::queueAllTickets(db, QStringLiteral("office-1"));
+    QCOMPARE(outbox(db).size(), 0); // all of it in the backlog
+    QCOMPARE(store::outboxCount(db), qint64(5));
+
+    auto readTickets = [&](int limit, std::optional<qint64> after, store::OutboxSpan *span) {
+      QStringList tickets;
+      *span = store::readBacklog(db, limit, after, [&](const store::OutboxRowView &row) {
+        tickets << QString::fromUtf8(row.stored[3]->toByteArray());
+      });
+      return tickets;
+    };
+    store::OutboxSpan first, second;
+    QCOMPARE(readTickets(2, std::nullopt, &first), (QStringList{"40500001", "40500002"}));
+    QCOMPARE(first.first.version, first.last.version);
+    QCOMPARE(readTickets(2, first.last.no, &second), (QStringList{"40500003", "40500004"}));
+
+    store::updateTrade(ticket(QStringLiteral("40500004"))); // written while waiting
+    QCOMPARE(outbox(db).size(), 1);
+    QVERIFY(outbox(db)[0].second > first.last.version);
+    QCOMPARE(store::outboxCount(db), qint64(5));
+
+    store::backlogDelivered(db, first.last.no);
+    QCOMPARE(store::outboxCount(db), qint64(3));
+    store::OutboxSpan rest;
+    QCOMPARE(readTickets(10, std::nullopt, &rest), (QStringList{"40500003", "40500004", "40500005"}));
+    store::backlogDelivered(db, rest.last.no);
+    QCOMPARE(readTickets(10, std::nullopt, &rest), QStringList());
+    QCOMPARE(store::outboxCount(db), qint64(1));            // the ticket written again
+    store::insertTrade(ticket(QStringLiteral("40500006"))); // after the meeting: outbox only
+    QCOMPARE(readTickets(10, std::nullopt, &rest), QStringList());
+    QCOMPARE(store::outboxCount(db), qint64(2));
   }
 };
 
