@@ -5,12 +5,14 @@
 // copy that is compacting is never disturbed. The office connection is kept between
 // rounds while it works.
 //
-// A round: meet the office (schema, identity; all tickets are queued the first time),
-// then batches, oldest version first. Each batch is copied into the connection's
-// staging table and upserted from it in one transaction of the office; only once the
-// office committed it do its rows leave the outbox, each only if it was not written
-// again meanwhile. Killed at any point, the next round sends again what was not taken
-// out, and the office keeps each ticket's newest version only once.
+// A round: meet the office (schema, identity; the first time, every ticket becomes the
+// backlog), then batches: the backlog in No order while it lasts, then the outbox,
+// oldest version first. Each batch goes into the office in one transaction of its own
+// (straight in when the office holds none of its rows, else through the staging table
+// and an upsert); only once the office committed it does the backlog's cursor pass it
+// or do its rows leave the outbox, each only if it was not written again meanwhile.
+// Killed at any point, the next round sends again what was not taken out, and the
+// office keeps each ticket's newest version only once.
 
 #include "office/connection.h"
 #include "office/ticket_row.h"
