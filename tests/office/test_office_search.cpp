@@ -307,6 +307,7 @@ private slots:
     QTRY_VERIFY(view->isVisible());
     QCOMPARE(view->windowTitle(), QStringLiteral("Ticket 40500001 of bob - Ostrine (read only)"));
     QCOMPARE(view->findChild<QLineEdit *>("tbTicket")->text(), QStringLiteral("40500001"));
+    QCOMPARE(view->findChild<QLineEdit *>("tbUserID")->text(), QStringLiteral("bob"));
     QCOMPARE(view->findChild<QComboBox *>("CbTruckCo")->currentText(), QStringLiteral("ace lines"));
     QCOMPARE(view->findChild<QLineEdit *>("tbTC")->text(), QStringLiteral("100.20"));
     for (QPushButton *button : view->findChildren<QPushButton *>())

@@ -34,6 +34,14 @@ const QString kSortPrompt = QStringLiteral("     -  Sort by -");
 // 12465 x 7605 twips
 constexpr int kWidth = 831;
 constexpr int kHeight = 507;
+// The office's column of where each ticket is kept, in characters.
+constexpr int kPlaceChars = 24;
+
+// The office's window is wider by its station column, so that column shows without
+// scrolling sideways and the criteria keep their room beside the facility choice.
+int officeWidth(const QWidget *window) {
+  return kWidth + window->fontMetrics().horizontalAdvance(QLatin1Char('0')) * kPlaceChars + 8;
+}
 
 // A listed ticket whose total charge is no amount: the search fails as any other would.
 struct UnreadableTotalCharge : std::runtime_error {
@@ -61,7 +69,7 @@ SearchWindow::SearchWindow(std::unique_ptr<office::OfficeSearch> office, QString
     : QWidget(parent), ui_(std::make_unique<Ui::SearchWindow>()), office_(std::move(office)),
       ownStation_(std::move(ownStation)) {
   ui_->setupUi(this);
-  resize(kWidth, kHeight);
+  resize(office_ ? officeWidth(this) : kWidth, kHeight);
 
   ui_->CbSort->setPlaceholderText(kSortPrompt);
   ui_->CbSort->setCurrentIndex(-1);
@@ -78,7 +86,7 @@ SearchWindow::SearchWindow(std::unique_ptr<office::OfficeSearch> office, QString
   if (office_)
     headings << kPlaceHeading;
   grid->setHeadings(headings);
-  const int widths[] = {10, 10, 24, 18, 24, 24};
+  const int widths[] = {10, 10, 24, 18, 24, kPlaceChars};
   for (int c = 0; c < headings.size(); ++c)
     grid->setColumnWidthChars(c + 1, widths[c]);
   // The last column takes what is left, so the list fits the window without side
@@ -393,7 +401,7 @@ void openOfficeSearch() {
   }
   QMdiSubWindow *frame = showChild(search::theOfficeWindow);
   if (loading && frame)
-    frame->resize(search::kWidth, search::kHeight);
+    frame->resize(search::officeWidth(search::theOfficeWindow), search::kHeight);
 }
 
 } // namespace app

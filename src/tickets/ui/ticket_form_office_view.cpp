@@ -3,6 +3,7 @@
 #include "tickets/ui/ticket_form.h"
 
 #include "ui_ticket_form_damage.h"
+#include "ui_ticket_form_head.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -22,6 +23,8 @@ TicketForm *TicketForm::showOfficeTicket(const TicketRecord &row, const QString 
   shown.No = 0;
   shown.signature.clear();
   form->showRecord(shown);
+  // The user who wrote it at its station, not the one signed in here.
+  form->head_->tbUserID->setText(row.UserID);
   form->makeReadOnly();
   form->setWindowTitle(QStringLiteral("Ticket %1 of %2 (read only)").arg(row.Ticket, where));
   form->showForm();
