@@ -84,11 +84,28 @@ qint64 clockMicros() {
 void noteTicketForOffice(Database &db, qint64 no) {
   if (!outboxOn)
     return;
-  const qint64 version = takeVersion(db, stationRow(db));
-  db.prepare("INSERT OR REPLACE INTO OfficeOutbox (No, Version) VALUES (?, ?);")
-      .bind(1, no)
-      .bind(2, version)
-      .run();
+  // One statement in the write's transaction, so a save with an office costs little
+  // more than one without. The version goes above every version this file gave: those
+  // waiting in the outbox, and the station row's last, which a delivery raises to what
+  // it took out; the clock when it is ahead of both.
+  auto put = [&] {
+    db.prepare("INSERT OR REPLACE INTO OfficeOutbox (No, Version) SELECT ?, max(?, LastVersion + 1,"
+               " coalesce((SELECT max(Version) FROM OfficeOutbox), 0) + 1) FROM OfficeStation;")
+        .bind(1, no)
+        .bind(2, clockMicros())
+        .run();
+    return db.changes() > 0;
+  };
+  bool queued = false;
+  try {
+    queued = put();
+  } catch (const DbError &) {
+    // a file that never met the outbox: its tables are made below
+  }
+  if (!queued) {
+    stationRow(db);
+    put();
+  }
 }
 
 StationState readStation(Database &db) {
@@ -214,6 +231,9 @@ void removeDelivered(Database &db, const OutboxKey &first, const OutboxKey &last
       .bind(3, last.version)
       .bind(4, last.no)
       .run();
+  // The versions taken out leave the outbox: the station row keeps the highest, so the
+  // next write still goes above it.
+  db.prepare("UPDATE OfficeStation SET LastVersion = max(LastVersion, ?);").bind(1, last.version).run();
   transaction.commit();
 }
 

@@ -256,6 +256,19 @@ private slots:
     QCOMPARE(left.size(), 1);
     QCOMPARE(left[0].first, batch[0].no);
     QCOMPARE(store::outboxCount(db), qint64(1));
+
+    // Versions ahead of the clock (a clock set back since): a write still goes above
+    // every version the file gave, the ones delivered and taken out included.
+    const qint64 ahead = store::clockMicros() + 3'600'000'000LL;
+    db.prepare("UPDATE OfficeOutbox SET Version = ?;").bind(1, ahead).run();
+    store::updateTrade(ticket(QStringLiteral("40500002")));
+    QCOMPARE(outbox(db).size(), 2);
+    QCOMPARE(outbox(db)[1].second, ahead + 1);
+    const std::vector<store::OutboxRow> sent = store::outboxBatch(db, 10);
+    store::removeDelivered(db, sent.front().key(), sent.back().key());
+    QCOMPARE(outbox(db).size(), 0);
+    store::updateTrade(ticket(QStringLiteral("40500001")));
+    QCOMPARE(outbox(db)[0].second, ahead + 2);
   }
 
   // The identity is made once and travels with the file through backup and compaction;
