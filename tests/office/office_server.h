@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <netinet/in.h>
@@ -59,6 +61,61 @@ inline void useService(const QString &path, const QString &db, const QString &ex
   f.close();
   qputenv("PGSERVICEFILE", path.toUtf8());
 }
+
+// A PostgreSQL server of one test's own, for faults the shared server must not meet
+// (stopped as by a power cut): a cluster in a scratch folder made with the test run's
+// server programs (VARNEL_PG_BIN), owned by the postgres user when the test runs as
+// root, listening on a socket in that folder only. Stopped at the end in any case.
+class OwnServer {
+public:
+  static QString programs() { return qEnvironmentVariable("VARNEL_PG_BIN"); }
+  OwnServer() {
+    if (::getuid() == 0)
+      QProcess::execute(QStringLiteral("chown"), {QStringLiteral("postgres:"), dir_.path()});
+    made_ = asOwner(QStringLiteral("initdb"),
+                    {QStringLiteral("-D"), data(), QStringLiteral("-U"), QStringLiteral("postgres"),
+                     QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("--no-sync")});
+  }
+  ~OwnServer() { stopAsByAPowerCut(); }
+  bool made() const { return made_; }
+  QString host() const { return dir_.path(); }
+  static QString port() { return QStringLiteral("55441"); }
+  bool start() {
+    return asOwner(QStringLiteral("pg_ctl"),
+                   {QStringLiteral("-D"), data(), QStringLiteral("-l"), dir_.filePath(QStringLiteral("log")),
+                    QStringLiteral("-w"), QStringLiteral("-o"),
+                    QStringLiteral("-k %1 -p %2 -c listen_addresses= -c fsync=off").arg(host(), port()),
+                    QStringLiteral("start")});
+  }
+  // Every server process ends at once, nothing written out: the next start recovers.
+  void stopAsByAPowerCut() {
+    if (made_)
+      asOwner(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), data(), QStringLiteral("-m"),
+                                         QStringLiteral("immediate"), QStringLiteral("stop")});
+  }
+  QByteArray adminConninfo() const {
+    return QStringLiteral("host=%1 port=%2 user=postgres dbname=postgres").arg(host(), port()).toUtf8();
+  }
+
+private:
+  QString data() const { return dir_.filePath(QStringLiteral("data")); }
+  static bool asOwner(const QString &program, QStringList args) {
+    QString run = programs() + QLatin1Char('/') + program;
+    if (::getuid() == 0) {
+      args.prepend(run);
+      args.prepend(QStringLiteral("--"));
+      args.prepend(QStringLiteral("postgres"));
+      args.prepend(QStringLiteral("-u"));
+      run = QStringLiteral("runuser");
+    }
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(run, args);
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  }
+  QTemporaryDir dir_{QStringLiteral("/tmp/varnel-own-pg-XXXXXX")};
+  bool made_ = false;
+};
 
 // One value of a query on the test's database, as text ("" for none).
 inline QString value(const QString &db, const char *sql, const QList<office::Param> &params = {}) {

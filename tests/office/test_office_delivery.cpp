@@ -260,6 +260,66 @@ private slots:
     QCOMPARE(count(db_), qint64(700));
   }
 
+  // The server stopped as by a power cut while a batch waits on a locked table, and
+  // started again: nothing of the batch counts, the outbox keeps it, the next round
+  // sends it once.
+  void serverStoppedMidBatch() {
+    if (office_testing::OwnServer::programs().isEmpty())
+      QSKIP("no PostgreSQL server programs for the test run (VARNEL_PG_BIN unset)");
+    office_testing::OwnServer server;
+    QVERIFY(server.made());
+    QVERIFY(server.start());
+    QFile f(serviceFile());
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("[varnel]\nhost=%1\nport=%2\nuser=postgres\ndbname=postgres\n")
+                .arg(server.host(), server.port())
+                .toUtf8());
+    f.close();
+    auto held = [&] {
+      Connection c;
+      if (!c.open(server.adminConninfo()))
+        return qint64(-1);
+      Result r = c.exec("SELECT count(*) FROM varnel.tickets");
+      return r.ok() ? r.integer(0, 0) : qint64(-1);
+    };
+
+    testing_support::TempAppFolder folder;
+    const QString path = folder.signIn(QStringLiteral("anna"));
+    const QString file = QFileInfo(path).fileName();
+    Courier courier(kServiceConninfo, &stop_);
+    store::insertTrade(ticket(number(1)));
+    QCOMPARE(courier.deliver(folder.path(), file).delivered, 1);
+    for (int i = 2; i <= 700; ++i)
+      store::insertTrade(ticket(number(i)));
+
+    Connection locker;
+    QVERIFY(locker.open(server.adminConninfo()));
+    QVERIFY(locker.run("BEGIN"));
+    QVERIFY(locker.run("LOCK TABLE varnel.tickets IN ACCESS EXCLUSIVE MODE"));
+    Round cut;
+    std::thread delivering([&] { cut = courier.deliver(folder.path(), file); });
+    auto waitingOnTheLock = [&] {
+      Connection c;
+      if (!c.open(server.adminConninfo()))
+        return false;
+      Result r = c.exec("SELECT count(*) FROM pg_stat_activity WHERE application_name = 'varnel'"
+                        " AND wait_event_type = 'Lock'");
+      return r.ok() && r.integer(0, 0) == 1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(waitingOnTheLock(), 10000);
+    server.stopAsByAPowerCut();
+    delivering.join();
+    QCOMPARE(cut.outcome, Round::Outcome::Unreachable);
+    QCOMPARE(cut.waiting, qint64(699));
+
+    QVERIFY(server.start());
+    QCOMPARE(held(), qint64(1));
+    const Round again = courier.deliver(folder.path(), file);
+    QCOMPARE(again.outcome, Round::Outcome::Delivered);
+    QCOMPARE(again.delivered, 699);
+    QCOMPARE(held(), qint64(700));
+  }
+
   // A delivering program killed mid-delivery: what the office committed stays once,
   // the rest goes with the next round, nothing doubled.
   void programKilledMidDelivery() {
