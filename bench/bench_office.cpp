@@ -12,6 +12,7 @@
 #include "office/connection.h"
 #include "office/courier.h"
 #include "office/feed.h"
+#include "office_bench_support.h"
 #include "store/office_outbox.h"
 #include "store/trade_table.h"
 #include "store/user_database.h"
@@ -32,24 +33,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-QByteArray admin(const QString &db) {
-  return QStringLiteral("host=%1 port=%2 user=postgres dbname=%3")
-      .arg(qEnvironmentVariable("VARNEL_PG_HOST"), qEnvironmentVariable("VARNEL_PG_PORT"), db)
-      .toUtf8();
-}
-
-void must(bool ok, const char *what, const QString &why = QString()) {
-  if (!ok) {
-    std::fprintf(stderr, "%s failed: %s\n", what, qPrintable(why));
-    std::exit(1);
-  }
-}
+using office_bench::admin;
+using office_bench::Clock;
+using office_bench::msSince;
+using office_bench::must;
 
 void writeService(const QString &path, const QString &host, const QString &port, const QString &db) {
   QFile f(path);

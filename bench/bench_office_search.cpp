@@ -13,6 +13,7 @@
 #include "office/connection.h"
 #include "office/office_schema.h"
 #include "office/office_search.h"
+#include "office_bench_support.h"
 #include "search/list_order.h"
 
 #include <QCoreApplication>
@@ -26,24 +27,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-QByteArray admin(const QString &db) {
-  return QStringLiteral("host=%1 port=%2 user=postgres dbname=%3")
-      .arg(qEnvironmentVariable("VARNEL_PG_HOST"), qEnvironmentVariable("VARNEL_PG_PORT"), db)
-      .toUtf8();
-}
-
-void must(bool ok, const char *what, const QString &why = QString()) {
-  if (!ok) {
-    std::fprintf(stderr, "%s failed: %s\n", what, qPrintable(why));
-    std::exit(1);
-  }
-}
+using office_bench::admin;
+using office_bench::Clock;
+using office_bench::msSince;
+using office_bench::must;
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -116,6 +117,25 @@ private:
   QTemporaryDir dir_{QStringLiteral("/tmp/varnel-own-pg-XXXXXX")};
   bool made_ = false;
 };
+
+// Opens `locker` and locks the office's ticket table in `mode` until it rolls back:
+// deliveries and searches wait on the lock.
+inline bool lockTickets(office::Connection &locker, const QByteArray &conninfo,
+                        const char *mode = "ACCESS EXCLUSIVE") {
+  return locker.open(conninfo) && locker.run("BEGIN") &&
+         locker.run((QByteArray("LOCK TABLE varnel.tickets IN ") + mode + " MODE").constData());
+}
+
+// How often a 10 ms timer fires in `ms` of the event loop: a window that answers lets
+// it fire nearly every time.
+inline int timerTicks(int ms) {
+  int ticks = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+  tick.start(10);
+  QTest::qWait(ms);
+  return ticks;
+}
 
 // One value of a query on the test's database, as text ("" for none).
 inline QString value(const QString &db, const char *sql, const QList<office::Param> &params = {}) {

@@ -70,6 +70,16 @@ qint64 count(const QString &db, const QString &where = QString()) {
   return value(db, sql.constData()).toLongLong();
 }
 
+// The office met with one ticket delivered, then `more` written after it, waiting.
+bool oneDeliveredThenMore(Courier &courier, const QString &folder, const QString &file, int more) {
+  store::insertTrade(ticket(number(1)));
+  if (courier.deliver(folder, file).delivered != 1)
+    return false;
+  for (int i = 2; i <= 1 + more; ++i)
+    store::insertTrade(ticket(number(i)));
+  return true;
+}
+
 } // namespace
 
 class TestOfficeDelivery : public QObject {
@@ -227,15 +237,10 @@ private slots:
     const QString path = folder.signIn(QStringLiteral("anna"));
     const QString file = QFileInfo(path).fileName();
     Courier courier(kServiceConninfo, &stop_);
-    store::insertTrade(ticket(number(1)));
-    QCOMPARE(courier.deliver(folder.path(), file).delivered, 1);
-    for (int i = 2; i <= 700; ++i)
-      store::insertTrade(ticket(number(i)));
+    QVERIFY(oneDeliveredThenMore(courier, folder.path(), file, 699));
 
     Connection locker;
-    QVERIFY(locker.open(office_testing::adminConninfo(db_)));
-    QVERIFY(locker.run("BEGIN"));
-    QVERIFY(locker.run("LOCK TABLE varnel.tickets IN ACCESS EXCLUSIVE MODE"));
+    QVERIFY(office_testing::lockTickets(locker, office_testing::adminConninfo(db_)));
     Round cut;
     std::thread delivering([&] { cut = courier.deliver(folder.path(), file); });
     // Wait until the batch is in and waiting, then end its connection.
@@ -287,15 +292,10 @@ private slots:
     const QString path = folder.signIn(QStringLiteral("anna"));
     const QString file = QFileInfo(path).fileName();
     Courier courier(kServiceConninfo, &stop_);
-    store::insertTrade(ticket(number(1)));
-    QCOMPARE(courier.deliver(folder.path(), file).delivered, 1);
-    for (int i = 2; i <= 700; ++i)
-      store::insertTrade(ticket(number(i)));
+    QVERIFY(oneDeliveredThenMore(courier, folder.path(), file, 699));
 
     Connection locker;
-    QVERIFY(locker.open(server.adminConninfo()));
-    QVERIFY(locker.run("BEGIN"));
-    QVERIFY(locker.run("LOCK TABLE varnel.tickets IN ACCESS EXCLUSIVE MODE"));
+    QVERIFY(office_testing::lockTickets(locker, server.adminConninfo()));
     Round cut;
     std::thread delivering([&] { cut = courier.deliver(folder.path(), file); });
     auto waitingOnTheLock = [&] {

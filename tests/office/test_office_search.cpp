@@ -387,16 +387,10 @@ private slots:
   // and the server is not left running the statement.
   void aLockedOfficeCanBeCancelled() {
     office::Connection locker;
-    QVERIFY(locker.open(office_testing::adminConninfo(db_)));
-    QVERIFY(locker.run("BEGIN"));
-    QVERIFY(locker.run("LOCK TABLE varnel.tickets IN ACCESS EXCLUSIVE MODE"));
+    QVERIFY(office_testing::lockTickets(locker, office_testing::adminConninfo(db_)));
     app::openOfficeSearch();
     QVERIFY(window()->searching());
-    int ticks = 0;
-    QTimer tick;
-    connect(&tick, &QTimer::timeout, [&] { ++ticks; });
-    tick.start(10);
-    QTest::qWait(300);
+    const int ticks = office_testing::timerTicks(300);
     QVERIFY2(ticks >= 15, qPrintable(QString::number(ticks)));
     QVERIFY(window()->searching());
     QVERIFY(control<QPushButton>("btnCancel")->isVisible());

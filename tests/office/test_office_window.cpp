@@ -4,8 +4,8 @@
 // About window says what the feed is doing and why it cannot deliver.
 
 #include "app/ui/about_window.h"
-#include "app/ui/startup.h"
 #include "app/ui/main_window.h"
+#include "app/ui/startup.h"
 #include "office/feed.h"
 #include "office_server.h"
 #include "store/office_outbox.h"
@@ -121,19 +121,13 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(officeCount(db_), qint64(1), 15000);
 
     office::Connection locker;
-    QVERIFY(locker.open(office_testing::adminConninfo(db_)));
-    QVERIFY(locker.run("BEGIN"));
-    QVERIFY(locker.run("LOCK TABLE varnel.tickets IN EXCLUSIVE MODE"));
+    QVERIFY(office_testing::lockTickets(locker, office_testing::adminConninfo(db_), "EXCLUSIVE"));
     for (int i = 2; i <= 6; ++i) {
       const qint64 ms = saveNewTicket(form, QStringLiteral("T%1").arg(i));
       QVERIFY2(ms >= 0 && ms < 1000, qPrintable(QStringLiteral("save %1 took %2 ms").arg(i).arg(ms)));
     }
     // The feed is stuck on the lock: the window's timers still run.
-    int ticks = 0;
-    QTimer tick;
-    connect(&tick, &QTimer::timeout, [&] { ++ticks; });
-    tick.start(10);
-    QTest::qWait(300);
+    const int ticks = office_testing::timerTicks(300);
     QVERIFY2(ticks >= 15, qPrintable(QString::number(ticks)));
     QCOMPARE(officeCount(db_), qint64(1));
     QVERIFY(locker.run("ROLLBACK"));
