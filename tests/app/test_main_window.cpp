@@ -43,7 +43,7 @@ private slots:
     for (QAction *a : main.menuBar()->actions())
       captions << a->objectName() + QLatin1Char('=') + a->text();
     QCOMPARE(captions, (QStringList{"View=&View", "Door=&New Door", "Unclosed=&Unclosed Door",
-                                    "Search=&Search by Date", "OfficeSearch=Office Search",
+                                    "Search=&Search by Date", "OfficeSearch=&Office Search",
                                     "Truck=&Truck Company", "Vendor=V&endor", "About=&About"}));
   }
 

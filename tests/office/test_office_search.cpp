@@ -239,7 +239,7 @@ private slots:
   // is kept; the report prints the list with its station column.
   void theOfficesDayFromTheMenu() {
     QAction *entry = main_->menuAction(QStringLiteral("OfficeSearch"));
-    QCOMPARE(entry->text(), QStringLiteral("Office Search"));
+    QCOMPARE(entry->text(), QStringLiteral("&Office Search"));
     QVERIFY(!entry->isEnabled()); // nobody signed in yet
     main_->enableWorkingMenu();
     QVERIFY(entry->isEnabled());

@@ -57,7 +57,7 @@ void MainWindow::buildMenu() {
   add("Door", QStringLiteral("&New Door"), [] { openNewDoorListFromMenu(); });
   add("Unclosed", QStringLiteral("&Unclosed Door"), [] { openUnclosedDoorListFromMenu(); });
   add("Search", QStringLiteral("&Search by Date"), [] { openSearch(); });
-  add("OfficeSearch", QStringLiteral("Office Search"), [] { openOfficeSearch(); })->setEnabled(false);
+  add("OfficeSearch", QStringLiteral("&Office Search"), [] { openOfficeSearch(); })->setEnabled(false);
   add("Truck", QStringLiteral("&Truck Company"), [] { openTruckCompanies(); });
   add("Vendor", QStringLiteral("V&endor"), [] { openVendors(); });
   add("About", QStringLiteral("&About"), [] { openAbout(); });
