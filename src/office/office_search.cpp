@@ -3,6 +3,7 @@
 #include "office/ticket_row.h"
 #include "store/trade_columns.h"
 
+#include <QByteArrayList>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -35,10 +36,16 @@ enum Col {
 // The station's keyword test is its engine's LIKE: ASCII letters match either case,
 // "%" and "_" are wildcards and nothing escapes. The same here: the column's ASCII
 // letters in lower case against the pattern's, with no escape character.
+// Put together from fixed column names and parameter numbers only: the keyword itself
+// is a bound parameter.
 QByteArray keywordTest(const char *column, int param) {
-  const QByteArray p = "$" + QByteArray::number(param);
-  return QByteArray("translate(") + column +
-         ", 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz') LIKE " + p + " ESCAPE ''";
+  return QByteArrayList{"translate(",
+                        column,
+                        ", 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')",
+                        " LIKE $",
+                        QByteArray::number(param),
+                        " ESCAPE ''"}
+      .join();
 }
 
 // An option code; a value no int can hold (or no number) is no code at all.
@@ -70,21 +77,25 @@ QByteArray keywordPattern(const QString &keyword) {
 }
 
 QByteArray officeSearchSql(const OfficeCriteria &criteria) {
-  QByteArray sql = "SELECT tradedate, ticket, po, truckco, vendor, paymenttype, charge, tc,"
-                   " station, no, current_user_id, employee_name, facility_name"
-                   " FROM varnel.tickets WHERE trade_date BETWEEN $1::date AND $2::date";
+  QByteArrayList sql{"SELECT tradedate, ticket, po, truckco, vendor, paymenttype, charge, tc,"
+                     " station, no, current_user_id, employee_name, facility_name"
+                     " FROM varnel.tickets WHERE trade_date BETWEEN $1::date AND $2::date"};
   int next = 3;
   if (!criteria.facility.isEmpty())
-    sql += " AND facility_name = $" + QByteArray::number(next++);
+    sql << QByteArrayList{"AND facility_name = $", QByteArray::number(next++)}.join();
   if (!criteria.keyword.isEmpty()) {
     const int k = next++;
-    sql += " AND (" + keywordTest("po", k) + " OR " + keywordTest("ticket", k) + " OR " +
-           keywordTest("truckco", k) + " OR " + keywordTest("vendor", k) + ")";
+    sql << QByteArrayList{"AND (",
+                          QByteArrayList{keywordTest("po", k), keywordTest("ticket", k),
+                                         keywordTest("truckco", k), keywordTest("vendor", k)}
+                              .join(" OR "),
+                          ")"}
+               .join();
   }
   // The station's order (date, then ticket, as stored bytes); a ticket number two
   // stations share comes in the order of the stations.
-  sql += " ORDER BY tradedate COLLATE \"C\", ticket COLLATE \"C\", station COLLATE \"C\", no";
-  return sql;
+  sql << "ORDER BY tradedate COLLATE \"C\", ticket COLLATE \"C\", station COLLATE \"C\", no";
+  return sql.join(' ');
 }
 
 QList<Param> officeSearchParams(const OfficeCriteria &criteria) {
@@ -182,10 +193,12 @@ OfficeListing searchOffice(Connection &c, const OfficeCriteria &criteria, const 
 }
 
 std::optional<tickets::TicketRecord> officeTicket(Connection &c, const TicketPlace &place, QString *error) {
-  QByteArray sql = "SELECT ";
+  QByteArrayList columns;
   for (const StoredColumn &column : storedColumns())
-    sql += column.officeName + (&column == &storedColumns().back() ? "" : ", ");
-  sql += " FROM varnel.tickets WHERE station = $1 AND no = $2";
+    columns << column.officeName;
+  const QByteArray sql =
+      QByteArrayList{"SELECT", columns.join(", "), "FROM varnel.tickets WHERE station = $1 AND no = $2"}.join(
+          ' ');
   Result r = c.exec(sql.constData(), {place.station.toUtf8(), QByteArray::number(place.no)});
   if (!r.ok() || r.rows() == 0) {
     if (error)
