@@ -19,11 +19,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace search {
@@ -401,7 +403,11 @@ void openOfficeSearch() {
   }
   QMdiSubWindow *frame = showChild(search::theOfficeWindow);
   if (loading && frame)
-    frame->resize(search::officeWidth(search::theOfficeWindow), search::kHeight);
+    // No wider than the main window's work area, so Print stays in sight.
+    frame->resize(frame->mdiArea() ? std::min(search::officeWidth(search::theOfficeWindow),
+                                              frame->mdiArea()->viewport()->width())
+                                   : search::officeWidth(search::theOfficeWindow),
+                  search::kHeight);
 }
 
 } // namespace app
