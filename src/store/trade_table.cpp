@@ -48,10 +48,17 @@ qint64 rowNoOfTicket(Database &db, const QString &ticket) {
   return s.step() ? s.integer(0) : 0;
 }
 
+bool rowOfAnotherJob(Database &db, const QString &ticket, qint64 ownRow) {
+  const qint64 row = rowNoOfTicket(db, ticket);
+  return row != 0 && row != ownRow;
+}
+
 // Writes the ticket's first row, or adds one; `close` also sets JobClose.
-void writeTrade(const TicketRecord &r, bool close) {
+void writeTrade(const TicketRecord &r, bool close, std::optional<qint64> ownRow) {
   Database &db = session().db();
   Transaction transaction(db);
+  if (ownRow && rowOfAnotherJob(db, r.Ticket, *ownRow))
+    throw RowTaken();
   Statement update = db.prepare(updateSql().constData());
   int next = bindSavedColumns(update, r, 1);
   update.bind(next++, close);
@@ -121,9 +128,17 @@ void insertTrade(const TicketRecord &record) {
   ticketQueued();
 }
 
-void updateTrade(const TicketRecord &record) { writeTrade(record, false); }
+bool takenByAnotherRow(const QString &ticket, qint64 ownRow) {
+  return rowOfAnotherJob(session().db(), ticket, ownRow);
+}
 
-void closeTrade(const TicketRecord &record) { writeTrade(record, true); }
+void updateTrade(const TicketRecord &record, std::optional<qint64> ownRow) {
+  writeTrade(record, false, ownRow);
+}
+
+void closeTrade(const TicketRecord &record, std::optional<qint64> ownRow) {
+  writeTrade(record, true, ownRow);
+}
 
 std::optional<TicketRecord> findTicket(const QString &ticket) {
   Statement s = session().db().prepare("SELECT * FROM Trade WHERE Ticket = ? ORDER BY No LIMIT 1;");

@@ -26,11 +26,26 @@ bool ticketExists(const QString &ticket);
 
 // Inserts columns 1-55 as the record holds them (Trade = 1; JobClose stays false).
 void insertTrade(const tickets::TicketRecord &record);
+
+// True when the ticket's first row, the one a write by number touches, is another job's
+// than `ownRow` (the row a ticket form inserted or loaded; 0 for none). No row is no
+// other job's.
+bool takenByAnotherRow(const QString &ticket, qint64 ownRow);
+// Thrown by a write told its own row when the ticket's first row is another job's:
+// another form, or another copy of the program on this database, took the number.
+class RowTaken : public std::runtime_error {
+public:
+  RowTaken() : std::runtime_error("the ticket number's row is another job's") {}
+};
+
 // Writes every column except Trade, No, JobClose and Facility into the first row of
-// record.Ticket, or adds a row (JobClose false) when there is none.
-void updateTrade(const tickets::TicketRecord &record);
+// record.Ticket, or adds a row (JobClose false) when there is none. Given `ownRow`, the
+// number's row is checked in the write's own transaction, so that no other writer can
+// take the number in between: the write is refused with RowTaken when that row is
+// another job's.
+void updateTrade(const tickets::TicketRecord &record, std::optional<qint64> ownRow = std::nullopt);
 // As updateTrade, with JobClose set to true; one transaction.
-void closeTrade(const tickets::TicketRecord &record);
+void closeTrade(const tickets::TicketRecord &record, std::optional<qint64> ownRow = std::nullopt);
 
 // The row of a ticket number (the first, by No).
 std::optional<tickets::TicketRecord> findTicket(const QString &ticket);

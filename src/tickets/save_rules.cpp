@@ -29,17 +29,17 @@ qint64 rowOf(const QString &ticket) {
 
 // A saved ticket's write: check, then the row the form stands for, with the message of
 // the outcome.
-SaveOutcome writeSaved(const TicketRecord &record, qint64 ownRow, void (*write)(const TicketRecord &),
-                       const QString &done, const QString &failed) {
+SaveOutcome writeSaved(const TicketRecord &record, qint64 ownRow,
+                       void (*write)(const TicketRecord &, std::optional<qint64>), const QString &done,
+                       const QString &failed) {
   QString refusal = checkEmpty(record);
   if (!refusal.isEmpty())
     return {false, refusal};
   try {
-    refusal = rowRefusal(record.Ticket, ownRow);
-    if (!refusal.isEmpty())
-      return {false, refusal};
-    write(asStored(record));
+    write(asStored(record), ownRow);
     return {true, done, rowOf(record.Ticket)};
+  } catch (const store::RowTaken &) {
+    return {false, kDuplicate};
   } catch (const store::DbError &) {
     return {false, failed};
   }
@@ -78,8 +78,7 @@ SaveOutcome insertTicket(const TicketRecord &record) {
 
 QString rowRefusal(const QString &ticket, qint64 ownRow) {
   // Writes by number touch the number's first row: it must be the form's own, or none.
-  const qint64 row = rowOf(ticket);
-  return row == 0 || row == ownRow ? QString() : kDuplicate;
+  return store::takenByAnotherRow(ticket, ownRow) ? kDuplicate : QString();
 }
 
 SaveOutcome updateTicket(const TicketRecord &record, qint64 ownRow) {

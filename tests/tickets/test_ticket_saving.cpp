@@ -6,6 +6,9 @@
 #include "tickets/ui/rules_with_messages.h"
 
 #include <QTest>
+#include <QThread>
+
+#include <thread>
 
 using namespace testing_support;
 using tickets::TicketRecord;
@@ -150,6 +153,37 @@ private slots:
     QVERIFY(closed);
     QCOMPARE(closed.row, store::findTicket(mine.Ticket)->No);
     QVERIFY(store::findTicket(mine.Ticket)->JobClose);
+  }
+
+  // Another copy of the program, signed in on this database, takes the number while
+  // this one's save or close waits for the database: the write is refused with the
+  // duplicate message, and the other copy's job stays as it wrote it.
+  void anotherCopyTakingTheNumberMeanwhileKeepsItsJob() {
+    for (const bool close : {false, true}) {
+      const QString ticket = close ? QStringLiteral("40500088") : QStringLiteral("40500089");
+      store::Database otherCopy(store::session().db().path());
+      otherCopy.exec("BEGIN IMMEDIATE;");
+      auto add = otherCopy.prepare("INSERT INTO Trade (Trade, TradeDate, Ticket, PaymentType, TruckCo) "
+                                   "VALUES (1, '2026-03-09', ?, 3, ?);");
+      add.bind(1, ticket);
+      add.bind(2, QStringLiteral("Other Copy"));
+      add.run();
+      tickets::SaveOutcome outcome;
+      std::thread writing([&] {
+        const TicketRecord mine = checkOnly(ticket);
+        outcome = close ? tickets::closeTicket(mine, 0) : tickets::updateTicket(mine, 0);
+      });
+      QThread::msleep(500); // the write has looked and waits for the database
+      otherCopy.exec("COMMIT;");
+      writing.join();
+      QVERIFY(!outcome);
+      QCOMPARE(outcome.message, QStringLiteral("This ticket no. is already taken. Please, enter other no."));
+      QCOMPARE(rowsOf(ticket), 1);
+      const TicketRecord kept = *store::findTicket(ticket);
+      QCOMPARE(kept.TruckCo, QStringLiteral("Other Copy"));
+      QCOMPARE(kept.PaymentType, int(tickets::code::Cash));
+      QVERIFY(!kept.JobClose);
+    }
   }
 
   void databaseFailuresAreReportedAndChangeNothing() {
