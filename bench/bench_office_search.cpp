@@ -6,8 +6,12 @@
 // 1. A year's office search as the window runs it: the office asked on a connection of
 //    its own, every listed ticket read into the list, its places and its totals; beside
 //    the floor: the same statement through libpq, every column of every row read.
-// 2. A re-sort of that list by trucking company, as the station re-sorts (the first sort
-//    makes the list's sort keys), and then by vendor.
+// 2. The list's sorting made beside the window once it shows (sort keys and the ranks of
+//    the three sort choices), then a re-sort by each choice; and, for comparison, the
+//    re-sort a user gets before that sorting has come (as the station sorts, the first
+//    sort making the keys).
+// 3. The same in the real window: the year searched there, then each choice made in its
+//    sort box, the grid painted.
 // Prints a Markdown table.
 
 #include "office/connection.h"
@@ -15,14 +19,20 @@
 #include "office/office_search.h"
 #include "office_bench_support.h"
 #include "search/list_order.h"
+#include "search/ui/search_window.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -40,10 +50,27 @@ double median(std::vector<double> v) {
 const QDate kFirst(2025, 1, 1);
 const QDate kLast(2025, 12, 31);
 
+// Events handled until `done` or a minute has passed.
+bool settleUntil(const std::function<bool()> &done) {
+  const auto t = Clock::now();
+  while (!done()) {
+    if (msSince(t) > 60000)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+  return true;
+}
+
+bool ranked(const search::SearchWindow &window) {
+  return !window.listing().ranks[search::TruckCoColumn - 1].empty();
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv);
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   const qint64 tickets = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
   must(!qEnvironmentVariable("VARNEL_PG_HOST").isEmpty(), "server",
        QStringLiteral("source scripts/office_server.sh first"));
@@ -84,7 +111,8 @@ int main(int argc, char **argv) {
 
   const office::OfficeCriteria year{kFirst, kLast, QString(), QString()};
   constexpr int kRuns = 5;
-  std::vector<double> searchMs, floorMs, sortMs, statementMs, resortMs;
+  std::vector<double> searchMs, floorMs, statementMs, unrankedMs, unrankedAgainMs, prepareMs;
+  std::array<std::vector<double>, 3> rankedMs;
   int listed = 0;
   for (int run = 0; run < kRuns; ++run) {
     // The floor: the same statement and parameters, every value of every row read.
@@ -126,17 +154,63 @@ int main(int argc, char **argv) {
     searchMs.push_back(msSince(t));
     must(found.outcome == office::OfficeListing::Outcome::Listed, "search", found.reason);
     listed = found.listing.rows();
-    const auto s = Clock::now();
-    const std::vector<int> order =
-        search::sortedOrder(found.listing, search::TruckCoColumn, search::listedOrder(found.listing));
-    sortMs.push_back(msSince(s));
-    must(int(order.size()) == listed, "sort");
-    // A second choice finds the sort keys made by the first.
-    const auto again = Clock::now();
-    const std::vector<int> byVendor = search::sortedOrder(found.listing, search::VendorColumn, order);
-    resortMs.push_back(msSince(again));
-    must(int(byVendor.size()) == listed, "sort again");
+
+    // Before the sorting made beside the window has come: sorted as the station sorts.
+    {
+      search::Listing early = found.listing;
+      const auto s = Clock::now();
+      const std::vector<int> order =
+          search::sortedOrder(early, search::TruckCoColumn, search::listedOrder(early));
+      unrankedMs.push_back(msSince(s));
+      const auto again = Clock::now();
+      const std::vector<int> byVendor = search::sortedOrder(early, search::VendorColumn, order);
+      unrankedAgainMs.push_back(msSince(again));
+      must(int(byVendor.size()) == listed, "sort before the ranks");
+    }
+    // The sorting beside the window, then a re-sort by each choice in turn.
+    const auto p = Clock::now();
+    search::Listing sorting = search::prepareSorting(found.listing);
+    prepareMs.push_back(msSince(p));
+    search::adoptSorting(found.listing, std::move(sorting));
+    must(!found.listing.ranks[search::TruckCoColumn - 1].empty(), "ranks");
+    std::vector<int> order = search::listedOrder(found.listing);
+    for (std::size_t k = 0; k < search::kSortChoiceColumns.size(); ++k) {
+      const auto s = Clock::now();
+      order = search::sortedOrder(found.listing, search::kSortChoiceColumns[k], order);
+      rankedMs[k].push_back(msSince(s));
+      must(int(order.size()) == listed, "ranked sort");
+    }
   }
+
+  // The real window: the year listed, its sorting come, each choice made in the sort box.
+  std::array<std::vector<double>, 3> windowMs;
+  std::vector<double> besideMs;
+  {
+    search::SearchWindow window(std::make_unique<office::OfficeSearch>(conninfo),
+                                QStringLiteral("no station"));
+    window.resize(1000, 700);
+    window.show();
+    auto *choices = window.findChild<QComboBox *>(QStringLiteral("CbSort"));
+    must(choices && choices->count() == 3, "the sort box");
+    for (int run = 0; run < kRuns; ++run) {
+      window.findChild<QDateEdit *>(QStringLiteral("dtpTo"))->setDate(kFirst.addDays(run % 2));
+      window.findChild<QDateEdit *>(QStringLiteral("dtpFrom"))->setDate(kFirst);
+      window.findChild<QDateEdit *>(QStringLiteral("dtpTo"))->setDate(kLast);
+      must(settleUntil([&] { return !window.searching() && window.listedCount() == listed; }),
+           "window search");
+      const auto shown = Clock::now();
+      must(settleUntil([&] { return ranked(window); }), "window sorting");
+      besideMs.push_back(msSince(shown));
+      for (int i = 0; i < choices->count(); ++i) {
+        const auto s = Clock::now();
+        choices->setCurrentIndex(i);
+        emit choices->textActivated(choices->itemText(i));
+        QCoreApplication::processEvents();
+        windowMs[i].push_back(msSince(s));
+      }
+    }
+  }
+
   const double search = median(searchMs), floor = median(floorMs);
   std::printf("| %lld tickets, ten stations | median of %d | beside the floor |\n|---|---|---|\n",
               static_cast<long long>(tickets), kRuns);
@@ -144,7 +218,18 @@ int main(int argc, char **argv) {
   std::printf("| floor: the same statement through libpq, every column read | %.0f ms | 1.00x |\n", floor);
   std::printf("| of which the statement alone, through the program's connection | %.0f ms | %.2fx |\n",
               median(statementMs), median(statementMs) / floor);
-  std::printf("| re-sort by trucking company (the sort keys made) | %.1f ms | |\n", median(sortMs));
-  std::printf("| re-sort again, by vendor | %.1f ms | |\n", median(resortMs));
+  std::printf("| sorting made beside the window (keys, ranks of the three choices) | %.0f ms | |\n",
+              median(prepareMs));
+  std::printf("| the same in the window, from the list shown to the sorting come | %.0f ms | |\n",
+              median(besideMs));
+  const char *names[] = {"Truck Company", "Ticket", "Vendor"};
+  for (std::size_t k = 0; k < rankedMs.size(); ++k)
+    std::printf("| re-sort by %s, ranked | %.1f ms | goal < 50 ms |\n", names[k], median(rankedMs[k]));
+  for (int i = 0; i < 3; ++i)
+    std::printf("| in the window: \"%s\" chosen, grid painted | %.1f ms | goal < 50 ms |\n", names[i],
+                median(windowMs[i]));
+  std::printf("| before the sorting has come: by trucking company (keys made) | %.1f ms | |\n",
+              median(unrankedMs));
+  std::printf("| before the sorting has come: again, by vendor | %.1f ms | |\n", median(unrankedAgainMs));
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "office/office_search.h"
 
+#include "search/list_order.h"
+
 #include "office/ticket_row.h"
 #include "store/trade_columns.h"
 
@@ -245,10 +247,15 @@ OfficeSearch::OfficeSearch(QByteArray conninfo, Connection::Limits limits, QObje
 
 OfficeSearch::~OfficeSearch() {
   Job::letGo(job_);
+  Job::letGo(sortJob_);
   Job::letGo(fetchJob_);
 }
 
-void OfficeSearch::cancel() { Job::letGo(job_); }
+void OfficeSearch::cancel() {
+  Job::letGo(job_);
+  Job::letGo(sortJob_);
+  sorting_.reset();
+}
 
 template <typename Work> void OfficeSearch::launch(const std::shared_ptr<Job> &job, Work work) {
   job->owner = this;
@@ -277,14 +284,43 @@ void OfficeSearch::start(const OfficeCriteria &criteria) {
         });
       });
     }
+    // The rows, shared with the list handed over, for its sorting made after it.
+    search::Listing rows;
+    if (outcome->outcome == OfficeListing::Outcome::Listed) {
+      rows.cells = outcome->listing.cells;
+      rows.tradeDates = outcome->listing.tradeDates;
+    }
     job->post([job, outcome](OfficeSearch *owner) {
       if (owner->job_ != job)
         return;
       owner->job_.reset();
       owner->outcome_ = outcome;
+      if (outcome->outcome == OfficeListing::Outcome::Listed)
+        owner->sortJob_ = job;
       emit owner->finished();
     });
+    if (rows.rows() == 0)
+      return;
+    c.close();
+    auto sorting = std::make_shared<search::Listing>(search::prepareSorting(std::move(rows), &job->stop));
+    if (job->stop)
+      return;
+    job->post([job, sorting](OfficeSearch *owner) {
+      if (owner->sortJob_ != job)
+        return;
+      owner->sortJob_.reset();
+      owner->sorting_ = sorting;
+      emit owner->sortingReady();
+    });
   });
+}
+
+search::Listing OfficeSearch::takeSorting() {
+  search::Listing taken;
+  if (sorting_)
+    taken = std::move(*sorting_);
+  sorting_.reset();
+  return taken;
 }
 
 OfficeListing OfficeSearch::take() {

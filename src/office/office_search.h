@@ -95,6 +95,10 @@ public:
   bool running() const { return job_ != nullptr; }
   // The outcome after finished(); the object keeps none.
   OfficeListing take();
+  // After a list was found, its sort keys and the ranks of every sort choice are made
+  // beside the window, told by sortingReady(): a re-sort of a long list is then one
+  // pass. A new start or a cancel lets them go. The object keeps none.
+  search::Listing takeSorting();
 
   // One ticket fetched beside the window, told by ticketFetched(); a new fetch lets the
   // former go.
@@ -104,6 +108,7 @@ public:
 signals:
   void progress(int done, int total);
   void finished();
+  void sortingReady();
   void ticketFetched();
 
 private:
@@ -116,6 +121,8 @@ private:
   Connection::Limits limits_;
   std::shared_ptr<Job> job_;
   std::shared_ptr<OfficeListing> outcome_;
+  std::shared_ptr<Job> sortJob_; // the found list's sorting, still being made
+  std::shared_ptr<search::Listing> sorting_;
 };
 
 } // namespace office

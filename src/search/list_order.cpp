@@ -173,6 +173,25 @@ bool hasSortKeys(const Listing &listing) {
                      [&](const SortKeyColumn &column) { return column.rows() == listedRows(listing); });
 }
 
+bool hasRanks(const Listing &listing, int column) {
+  return listing.ranks[column - 1].size() == std::size_t(listedRows(listing)) && listedRows(listing) > 0;
+}
+
+// The rows of `present` ordered by their ranks, rows of one rank in their present order:
+// counted once into each rank's place, then laid out.
+std::vector<int> orderByRank(const std::vector<quint32> &rank, const std::vector<int> &present) {
+  const quint32 top = *std::max_element(rank.begin(), rank.end());
+  std::vector<quint32> start(std::size_t(top) + 2, 0);
+  for (const int row : present)
+    ++start[rank[row] + 1];
+  for (std::size_t r = 1; r < start.size(); ++r)
+    start[r] += start[r - 1];
+  std::vector<int> order(present.size());
+  for (const int row : present)
+    order[start[rank[row]]++] = row;
+  return order;
+}
+
 } // namespace
 
 void makeSortKeys(Listing &listing) {
@@ -203,10 +222,56 @@ std::vector<int> listedOrder(const Listing &listing) {
 std::vector<int> sortedOrder(Listing &listing, int column, const std::vector<int> &present) {
   if (column < 1 || column > kListColumns)
     return present;
+  if (hasRanks(listing, column) && present.size() == std::size_t(listedRows(listing)))
+    return orderByRank(listing.ranks[column - 1], present);
   makeSortKeys(listing);
   if (!hasSortKeys(listing))
     return present;
   return Sorter(listing, column).order(present);
+}
+
+std::vector<quint32> sortRanks(Listing &listing, int column) {
+  if (column < 1 || column > kListColumns)
+    return {};
+  makeSortKeys(listing);
+  if (!hasSortKeys(listing))
+    return {};
+  const std::vector<int> order = Sorter(listing, column).order(listedOrder(listing));
+  const std::array<int, 4> columns = sortKeys(column);
+  const auto tied = [&](int a, int b) {
+    return std::all_of(columns.begin(), columns.end(),
+                       [&](int c) { return listing.keys[c - 1].compareFrom(a, b, 0) == 0; });
+  };
+  std::vector<quint32> rank(order.size());
+  quint32 at = 0;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i > 0 && !tied(order[i - 1], order[i]))
+      ++at;
+    rank[order[i]] = at;
+  }
+  return rank;
+}
+
+Listing prepareSorting(Listing rows, const std::atomic<bool> *stop) {
+  const auto stopped = [stop] { return stop && stop->load(); };
+  rows.forgetSorting();
+  makeSortKeys(rows);
+  for (const int column : kSortChoiceColumns) {
+    if (stopped())
+      return Listing();
+    rows.ranks[column - 1] = sortRanks(rows, column);
+  }
+  return stopped() ? Listing() : rows;
+}
+
+void adoptSorting(Listing &listing, Listing &&prepared) {
+  const int rows = listedRows(listing);
+  if (listedRows(prepared) != rows || !hasSortKeys(prepared))
+    return;
+  listing.keys = std::move(prepared.keys);
+  for (int column = 1; column <= kListColumns; ++column)
+    if (hasRanks(prepared, column))
+      listing.ranks[column - 1] = std::move(prepared.ranks[column - 1]);
 }
 
 } // namespace search

@@ -63,8 +63,7 @@ void sortRows(Listing &listing, int column) {
     sortedDates.push_back(listing.tradeDates[from]);
   listing.tradeDates = std::move(sortedDates);
   // The keys are in the former order of the rows: the next sort makes them again.
-  for (SortKeyColumn &keys : listing.keys)
-    keys.clear();
+  listing.forgetSorting();
 }
 
 } // namespace search

@@ -36,14 +36,23 @@ struct Listing {
   // for the next ones (list_order.h): the trade date's as stored, the others' ignoring
   // letter case.
   std::vector<SortKeyColumn> keys;
+  // Each row's rank in the order of a sort choice, by column - 1, where made
+  // (list_order.h): a sort by that column is then one pass over the rows.
+  std::array<std::vector<quint32>, kListColumns> ranks;
 
   int rows() const { return cells.rows(); }
   // Empties the list but keeps its blocks (app::TextTable::reuse) for the next search.
   void clear() {
     cells.reuse();
     tradeDates.clear();
+    forgetSorting();
+  }
+  // The keys and ranks belong to the rows as they stand: rows moved or replaced drop them.
+  void forgetSorting() {
     for (SortKeyColumn &column : keys)
       column.clear();
+    for (std::vector<quint32> &rank : ranks)
+      rank.clear();
   }
 };
 

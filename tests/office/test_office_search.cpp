@@ -286,7 +286,9 @@ private slots:
     control<QLineEdit>("tbKeyword")->clear();
     search();
 
-    // By trucking company, then vendor, date and ticket, as the station sorts.
+    // By trucking company, then vendor, date and ticket, as the station sorts; sorted
+    // by the ranks made beside the window once the list showed.
+    QTRY_VERIFY(!window()->listing().ranks[search::TruckCoColumn - 1].empty());
     auto *sort = control<QComboBox>("CbSort");
     sort->setFocus();
     QTest::keyClick(sort, Qt::Key_Down); // Truck Company

@@ -74,6 +74,22 @@ QStringList trickyTexts() {
 
 int sign(int value) { return (value > 0) - (value < 0); }
 
+// Many rows of tricky texts, many of them tied, some in every key.
+std::vector<Row> trickyRows(std::mt19937 &random) {
+  const QStringList texts = trickyTexts();
+  const QStringList dates = {"2026-01-09", "2026-01-10", "2025-12-31", "2026-01-09",
+                             "",           "03/10/26",   "2026-1-9"};
+  auto pick = [&](const QStringList &from) { return from[int(random() % from.size())]; };
+  std::vector<Row> rows;
+  for (int i = 0; i < 900; ++i)
+    rows.push_back({pick(dates), pick(texts), pick(texts), pick(texts), pick(texts)});
+  // Ties in every key: the same row again and again, in other letter cases.
+  for (int i = 0; i < 300; ++i)
+    rows.push_back(
+        {"2026-01-09", i % 2 ? "T1" : "t1", "P", i % 3 ? "Acme Freight Inc." : "ACME freight inc.", "Bee"});
+  return rows;
+}
+
 } // namespace
 
 class TestListOrder : public QObject {
@@ -127,19 +143,8 @@ private slots:
   // the listed order and from a shuffled one, then one sort after another, as a user
   // chooses them: each order is the former rule's.
   void rowsSortAsBefore() {
-    const QStringList texts = trickyTexts();
-    const QStringList dates = {"2026-01-09", "2026-01-10", "2025-12-31", "2026-01-09",
-                               "",           "03/10/26",   "2026-1-9"};
     std::mt19937 random(16);
-    auto pick = [&](const QStringList &from) { return from[int(random() % from.size())]; };
-    std::vector<Row> rows;
-    for (int i = 0; i < 900; ++i)
-      rows.push_back({pick(dates), pick(texts), pick(texts), pick(texts), pick(texts)});
-    // Ties in every key: the same row again and again, in other letter cases.
-    for (int i = 0; i < 300; ++i)
-      rows.push_back(
-          {"2026-01-09", i % 2 ? "T1" : "t1", "P", i % 3 ? "Acme Freight Inc." : "ACME freight inc.", "Bee"});
-    search::Listing listing = listingOf(rows);
+    search::Listing listing = listingOf(trickyRows(random));
 
     std::vector<int> shuffled = search::listedOrder(listing);
     std::shuffle(shuffled.begin(), shuffled.end(), random);
@@ -156,6 +161,41 @@ private slots:
       before = formerOrder(listing, column, before);
       QCOMPARE(now, before);
     }
+  }
+
+  // Ranked once beside the window, as the office's long list is: each sort choice, from
+  // the listed order, a shuffled one and one sort after another, gives the former rule's
+  // order. A ranking stopped midway, or made for other rows, is not taken.
+  void rankedSortsAsBefore() {
+    std::mt19937 random(21);
+    const std::vector<Row> rows = trickyRows(random);
+    search::Listing listing = listingOf(rows);
+    search::adoptSorting(listing, search::prepareSorting(listing));
+    std::vector<int> shuffled = search::listedOrder(listing);
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    for (const int column : search::kSortChoiceColumns) {
+      QCOMPARE(listing.ranks[column - 1].size(), rows.size());
+      const std::vector<int> listed = search::listedOrder(listing);
+      QCOMPARE(search::sortedOrder(listing, column, listed), formerOrder(listing, column, listed));
+      QCOMPARE(search::sortedOrder(listing, column, shuffled), formerOrder(listing, column, shuffled));
+    }
+    std::vector<int> now = shuffled;
+    std::vector<int> before = now;
+    for (const int column :
+         {search::VendorColumn, search::TruckCoColumn, search::TicketColumn, search::VendorColumn}) {
+      now = search::sortedOrder(listing, column, now);
+      before = formerOrder(listing, column, before);
+      QCOMPARE(now, before);
+    }
+
+    const std::atomic<bool> stop{true};
+    QCOMPARE(search::prepareSorting(listing, &stop).rows(), 0);
+    search::Listing fewer = listingOf({rows.begin(), rows.begin() + 40});
+    search::adoptSorting(fewer, search::prepareSorting(listing));
+    QVERIFY(fewer.ranks[search::TruckCoColumn - 1].empty());
+    const std::vector<int> listed = search::listedOrder(fewer);
+    QCOMPARE(search::sortedOrder(fewer, search::TruckCoColumn, listed),
+             formerOrder(fewer, search::TruckCoColumn, listed));
   }
 
   // The keys belong to one list: a list sorted in place, or made again in a former

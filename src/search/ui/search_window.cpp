@@ -138,6 +138,10 @@ void SearchWindow::setUpOffice() {
   connect(cancel_, &QPushButton::clicked, this, &SearchWindow::cancelOfficeSearch);
   connect(office_.get(), &office::OfficeSearch::progress, this, &SearchWindow::showOfficeProgress);
   connect(office_.get(), &office::OfficeSearch::finished, this, &SearchWindow::officeAnswered);
+  // A long list's sorting is made beside the window after it shows; until it comes, a
+  // re-sort sorts as the station's list does.
+  connect(office_.get(), &office::OfficeSearch::sortingReady, this,
+          [this] { adoptSorting(listing_, office_->takeSorting()); });
   connect(office_.get(), &office::OfficeSearch::ticketFetched, this, &SearchWindow::officeTicketFetched);
 }
 

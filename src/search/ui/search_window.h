@@ -48,6 +48,7 @@ public:
   void ViewForm(const QString &ticket);
 
   int listedCount() const { return listing_.rows(); }
+  const Listing &listing() const { return listing_; }
   // What the daily report prints now: the list as shown, the current criteria.
   DailyReport report() const;
 
