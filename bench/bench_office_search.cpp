@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QTimer>
 
 #include <libpq-fe.h>
 
@@ -50,13 +51,16 @@ double median(std::vector<double> v) {
 const QDate kFirst(2025, 1, 1);
 const QDate kLast(2025, 12, 31);
 
-// Events handled until `done` or a minute has passed.
+// Events handled until `done` or a minute has passed; the wait sleeps between events, so
+// that it takes no processor from the work it waits for.
 bool settleUntil(const std::function<bool()> &done) {
   const auto t = Clock::now();
+  QTimer look;
+  look.start(10);
   while (!done()) {
     if (msSince(t) > 60000)
       return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   return true;
 }
@@ -99,12 +103,13 @@ int main(int argc, char **argv) {
                "  CASE WHEN s < 5 THEN 'Ostrine' ELSE 'Tavrel DC' END, d::text, d,"
                "  to_char(40500000 + n, 'FM00000000'), 'PO' || (n * 7 % 100000) || '|PO' || (n % 977),"
                "  'Truck Co ' || (n * 31 % 500), 'Vendor ' || (n * 17 % 2000) || '|Vendor ' || (n % 2000),"
-               "  n % 4, n % 3, ((n % 50000) / 100.0)::text, (n % 50000) / 100.0, 'user' || s, 'Door201'"
+               "  n % 4, n % 3, trim_scale((n % 50000) / 100.0)::text, (n % 50000) / 100.0, 'user' || s, "
+               "'Door201'"
                " FROM (SELECT i % 10 AS s, i / 10 + 1 AS n,"
                "  $1::date + (i * 365 / $2::bigint)::int AS d FROM generate_series(0, $2::bigint - 1) i) g",
                {kFirst.toString(Qt::ISODate).toUtf8(), QByteArray::number(tickets)}),
          "fill", c.error());
-    must(c.run("ANALYZE varnel.tickets"), "analyze", c.error());
+    must(c.run("VACUUM ANALYZE varnel.tickets"), "vacuum", c.error());
     std::fprintf(stderr, "office filled with %lld tickets in %.0f s\n", static_cast<long long>(tickets),
                  msSince(t) / 1000);
   }

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <mutex>
 #include <thread>
@@ -58,6 +59,13 @@ int codeOf(QByteArrayView text) {
 }
 
 QString utf8(QByteArrayView text) { return QString::fromUtf8(text); }
+
+// A station's row number as sent; 0 for no number.
+qint64 rowNumber(QByteArrayView text) {
+  qint64 value = 0;
+  const auto [end, error] = std::from_chars(text.begin(), text.end(), value);
+  return error == std::errc() && end == text.end() ? value : 0;
+}
 
 } // namespace
 
@@ -138,12 +146,12 @@ OfficeListing searchOffice(Connection &c, const OfficeCriteria &criteria, const 
   // A station's people come with each of its rows, the same nearly always: their texts
   // are made once per station and people, and shared by its rows.
   struct Known {
-    QByteArray key; // station, user, employee and facility as sent, NUL between them
+    std::array<QByteArray, 4> sent; // station, user, employee and facility as sent
     TicketPlace place;
     QString text;
   };
   std::vector<Known> known;
-  QByteArray key;
+  constexpr std::array<int, 4> kPlaceCols = {StationCol, UserCol, EmployeeCol, FacilityCol};
   // Reported every so many rows: often enough to move the bar, seldom enough to cost
   // nothing.
   constexpr int kReportEvery = 8192;
@@ -170,23 +178,28 @@ OfficeListing searchOffice(Connection &c, const OfficeCriteria &criteria, const 
                          .arg(utf8(row.ticket), utf8(r.bytes(i, UserCol)));
       return found;
     }
-    key.clear();
-    for (const int col : {StationCol, UserCol, EmployeeCol, FacilityCol})
-      key.append(r.bytes(i, col)).append('\0');
-    auto at = std::find_if(known.begin(), known.end(), [&key](const Known &k) { return k.key == key; });
+    const auto sameAsSent = [&r, i, &kPlaceCols](const Known &k) {
+      for (std::size_t c = 0; c < kPlaceCols.size(); ++c)
+        if (QByteArrayView(k.sent[c]) != r.bytes(i, kPlaceCols[c]))
+          return false;
+      return true;
+    };
+    auto at = std::find_if(known.begin(), known.end(), sameAsSent);
     if (at == known.end()) {
-      TicketPlace place;
-      place.station = utf8(r.bytes(i, StationCol));
-      place.userId = utf8(r.bytes(i, UserCol));
-      place.employee = utf8(r.bytes(i, EmployeeCol));
-      place.facility = utf8(r.bytes(i, FacilityCol));
-      const QString text = placeText(place);
-      known.push_back({key, std::move(place), text});
+      Known k;
+      for (std::size_t c = 0; c < kPlaceCols.size(); ++c)
+        k.sent[c] = r.bytes(i, kPlaceCols[c]).toByteArray();
+      k.place.station = utf8(k.sent[0]);
+      k.place.userId = utf8(k.sent[1]);
+      k.place.employee = utf8(k.sent[2]);
+      k.place.facility = utf8(k.sent[3]);
+      k.text = placeText(k.place);
+      known.push_back(std::move(k));
       at = known.end() - 1;
     }
     listed.add(row, at->text);
     found.places.push_back(at->place);
-    found.places.back().no = r.integer(i, NoCol);
+    found.places.back().no = rowNumber(r.bytes(i, NoCol));
   }
   if (progress)
     progress(rows, rows);
