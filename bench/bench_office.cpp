@@ -77,6 +77,9 @@ struct WriteTimes {
 };
 
 WriteTimes timeWrites(int rounds, int firstNumber) {
+  // The program opens the session's connection (its key derived) at sign-in, never in a
+  // save: it is open before the first timed write.
+  store::session().db();
   std::vector<double> ins, upd, clo;
   for (int i = 0; i < rounds; ++i) {
     tickets::TicketRecord r;
@@ -115,6 +118,9 @@ int main(int argc, char **argv) {
   const QString fileName = store::databaseFileNameFor(QString::fromLatin1(bench::kUserId));
   must(QFile::copy(files.compact, work.filePath(fileName)), "copy");
   QFile::setPermissions(work.filePath(fileName), QFile::ReadOwner | QFile::WriteOwner);
+  // The copy on the disk before anything is timed: its writing back must not slow the
+  // first setting's syncs.
+  ::sync();
   store::session().setAppFolder(work.path());
   store::session().setDatabaseFileName(fileName);
   store::session().setUserId(QString::fromLatin1(bench::kUserId));

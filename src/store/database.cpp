@@ -1,5 +1,8 @@
 #include "store/database.h"
 
+#include <chrono>
+#include <cstdint>
+
 #include <sqlcipher/sqlite3.h>
 
 #include <cstring>
@@ -171,13 +174,39 @@ QVariant Statement::value(int col) const {
 
 // ----------------------------------------------------------------- Database
 
+namespace {
+
+// Waits for another connection's lock a millisecond at a time, up to the connection's
+// limit. The engine's own wait sleeps ever longer steps (up to 100 ms each), so a save
+// that met a short read of the office feed sat on for tens of milliseconds after the
+// read had ended; this one goes on within a millisecond of it.
+int waitForLock(void *limitMs, int tries) {
+  thread_local std::chrono::steady_clock::time_point started;
+  const auto now = std::chrono::steady_clock::now();
+  if (tries == 0)
+    started = now;
+  if (now - started >= std::chrono::milliseconds(reinterpret_cast<std::intptr_t>(limitMs)))
+    return 0;
+  sqlite3_sleep(1);
+  return 1;
+}
+
+void setLockWait(sqlite3 *db, int milliseconds) {
+  if (milliseconds > 0)
+    sqlite3_busy_handler(db, waitForLock, reinterpret_cast<void *>(std::intptr_t(milliseconds)));
+  else
+    sqlite3_busy_handler(db, nullptr, nullptr);
+}
+
+} // namespace
+
 Database::Database(const QString &path, Mode mode, int busyTimeoutMs, const char *vfs) : path_(path) {
   const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
   int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, vfs);
   try {
     if (rc != SQLITE_OK)
       fail(db_, rc);
-    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    setLockWait(db_, busyTimeoutMs);
     applyKey(db_, "main");
     // The key is only tried on the first read: a wrong key or a damaged file fails here.
     exec("SELECT count(*) FROM sqlite_master;");
@@ -210,7 +239,7 @@ void Database::exec(const char *sql) {
   }
 }
 
-void Database::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
+void Database::setBusyTimeout(int milliseconds) { setLockWait(db_, milliseconds); }
 
 qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 
