@@ -169,9 +169,13 @@ OutboxSpan readRows(Statement &s, const std::function<void(const OutboxRowView &
 OutboxSpan readBacklog(Database &db, int limit, std::optional<qint64> afterNo,
                        const std::function<void(const OutboxRowView &)> &take) {
   // The seed row, the only row with a facility, starts the numbering and is no job.
-  Statement s = db.prepare("SELECT b.BacklogVersion, t.No AS BacklogNo, t.* FROM OfficeStation b"
-                           " JOIN Trade t ON t.No >= b.BacklogNext AND t.No <= b.BacklogEnd AND t.No > ?"
-                           " WHERE coalesce(t.Facility, '') = '' ORDER BY t.No LIMIT ?;");
+  // CROSS JOIN keeps the station row outside: the tickets are then read by their No
+  // within the backlog alone, never walked through (a walk of a million tickets held
+  // the database from a save for over a second).
+  Statement s =
+      db.prepare("SELECT b.BacklogVersion, t.No AS BacklogNo, t.* FROM OfficeStation b"
+                 " CROSS JOIN Trade t ON t.No >= b.BacklogNext AND t.No <= b.BacklogEnd AND t.No > ?"
+                 " WHERE coalesce(t.Facility, '') = '' ORDER BY t.No LIMIT ?;");
   s.bind(1, afterNo.value_or(0)).bind(2, limit);
   return readRows(s, take);
 }
@@ -210,11 +214,12 @@ std::vector<OutboxRow> outboxBatch(Database &db, int limit) {
 }
 
 qint64 outboxCount(Database &db) {
-  // A ticket written again while it still waits in the backlog counts once.
+  // A ticket written again while it still waits in the backlog counts once. The
+  // backlog's tickets are read by their No within it (CROSS JOIN, as in readBacklog).
   Statement s = db.prepare("SELECT (SELECT count(*) FROM OfficeOutbox o JOIN Trade t ON t.No = o.No"
                            " WHERE NOT EXISTS (SELECT 1 FROM OfficeStation b"
                            " WHERE o.No >= b.BacklogNext AND o.No <= b.BacklogEnd))"
-                           " + (SELECT count(*) FROM OfficeStation b JOIN Trade t"
+                           " + (SELECT count(*) FROM OfficeStation b CROSS JOIN Trade t"
                            " ON t.No >= b.BacklogNext AND t.No <= b.BacklogEnd"
                            " WHERE coalesce(t.Facility, '') = '');");
   return s.step() ? s.integer(0) : 0;
