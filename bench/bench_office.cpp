@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -70,6 +71,17 @@ Times summarize(std::vector<double> v) {
 }
 
 office::Feed *runningFeed = nullptr;
+
+// The feed's first round comes at sign-in, before any save: the benchmark lets it end
+// (the database opened, the office met or found away) before the timed writes.
+void awaitFirstRound(const office::Feed &feed) {
+  using State = office::FeedStatus::State;
+  const auto t = Clock::now();
+  while (feed.status().state == State::Starting || feed.status().state == State::NoUserYet) {
+    must(msSince(t) < 60000, "the feed's first round");
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
 
 // Save (insert), save again (update) and close of `rounds` new tickets.
 struct WriteTimes {
@@ -180,6 +192,7 @@ int main(int argc, char **argv) {
     runningFeed = &feed;
     feed.start();
     feed.setDatabase(work.path(), fileName);
+    awaitFirstRound(feed);
     up = timeWrites(kRounds, 100001);
     feed.stop();
   }
@@ -191,6 +204,7 @@ int main(int argc, char **argv) {
     runningFeed = &feed;
     feed.start();
     feed.setDatabase(work.path(), fileName);
+    awaitFirstRound(feed);
     away = timeWrites(kRounds, 200001);
     feed.stop();
     ::close(fd);

@@ -159,14 +159,14 @@ Round Courier::deliver(const QString &folder, const QString &fileName) {
     return round;
   }
   try {
-    store::Database db(QDir(folder).filePath(fileName), store::Database::Mode::OpenExisting, kBusyTimeoutMs);
+    store::Database &db = database(QDir(folder).filePath(fileName));
     const store::StationState station = store::readStation(db);
     if (!meetOffice(round)) {
       round.waiting = store::outboxCount(db); // written meanwhile too
       return round;
     }
-    // Once per connection: a file brought back from an older backup must number its new
-    // rows above those the office already has of this station.
+    // Once per office connection and per file opened: a file brought back from an older
+    // backup must number its new rows above those the office already has of this station.
     if (!numbersChecked_) {
       Result highest = office_.exec("SELECT coalesce(max(no), 0) FROM varnel.tickets WHERE station = $1",
                                     {station.station.toUtf8()});
@@ -206,10 +206,28 @@ Round Courier::deliver(const QString &folder, const QString &fileName) {
       takeOut(db, *committed);
     round.waiting = store::outboxCount(db);
   } catch (const store::DbError &e) {
+    closeDatabase();
     round.outcome = Round::Outcome::NoDatabase;
     round.reason = QString::fromUtf8(e.what());
   }
   return round;
+}
+
+store::Database &Courier::database(const QString &path) {
+  // Asked under the round's shared lock, so no compaction can put a file in its place
+  // before the round ends.
+  const store::fileops::FileIdentity file = store::fileops::identity(path);
+  if (database_ && (path != databasePath_ || file != databaseFile_))
+    closeDatabase();
+  if (!database_) {
+    database_ = std::make_unique<store::Database>(path, store::Database::Mode::OpenExisting, kBusyTimeoutMs);
+    databasePath_ = path;
+    databaseFile_ = file;
+    // The file may be an older backup brought back: its new rows must be numbered above
+    // the office's again.
+    numbersChecked_ = false;
+  }
+  return *database_;
 }
 
 } // namespace office

@@ -1,8 +1,11 @@
 #pragma once
-// One delivery round of a station's outbox into the office, on connections of its own:
-// the user database is opened for the round and closed after it, under a shared hold of
-// the database's lock, so a login's backup and compaction never find it open and a
-// copy that is compacting is never disturbed. The office connection is kept between
+// One delivery round of a station's outbox into the office, on connections of its own.
+// Each round holds the database's lock shared, so a login's compaction never runs
+// during it and a copy that is compacting is never disturbed. The user database's
+// connection is kept between rounds: opening it derives its key (60-85 ms), and the
+// engine does that inside its own shared lock, which a save from the window would wait
+// for. A file put in its place meanwhile (a compaction, a backup brought back) is
+// noticed at the next round and opened afresh. The office connection is kept between
 // rounds while it works.
 //
 // A round: meet the office (schema, identity; the first time, every ticket becomes the
@@ -16,11 +19,14 @@
 
 #include "office/connection.h"
 #include "office/ticket_row.h"
+#include "store/database.h"
+#include "store/file_ops.h"
 
 #include <QDateTime>
 #include <QString>
 
 #include <atomic>
+#include <memory>
 
 namespace office {
 
@@ -52,14 +58,22 @@ public:
   // A batch read from the outbox, as COPY text.
   struct Batch;
 
+  // Lets the user database go; the next round opens it again.
+  void closeDatabase() { database_.reset(); }
+
 private:
   bool meetOffice(Round &round);
+  // The user database at `path`, the kept connection while it is still that file.
+  store::Database &database(const QString &path);
   // One batch into the office, committed; false with the round's reason when not.
   bool sendBatch(const QString &station, const Batch &batch, Round &round);
   QByteArray conninfo_;
   const std::atomic<bool> *stop_;
   Connection::Limits limits_;
   Connection office_;
+  std::unique_ptr<store::Database> database_;
+  QString databasePath_;
+  store::fileops::FileIdentity databaseFile_;
   QString officeId_;
   bool numbersChecked_ = false;
 };

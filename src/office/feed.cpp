@@ -119,6 +119,8 @@ void Feed::run() {
       folder = folder_;
       fileName = fileName_;
     }
+    if (fileName.isEmpty())
+      courier.closeDatabase(); // nobody signed in: the file is let go
     if (!fileName.isEmpty()) {
       const Round round = courier.deliver(folder, fileName);
       FeedStatus next = status();

@@ -40,6 +40,13 @@ int callCount() { return calls; }
 
 bool exists(const QString &path) { return QFileInfo::exists(path); }
 
+FileIdentity identity(const QString &path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    return {};
+  return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
 bool sync(const QString &path) {
   int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
   if (fd < 0)

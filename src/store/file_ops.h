@@ -8,6 +8,14 @@
 namespace store::fileops {
 
 bool exists(const QString &path);
+// Which file a path names now: its device and inode, or 0 when there is none. A file
+// renamed into the path's place is another file, with another identity.
+struct FileIdentity {
+  quint64 device = 0;
+  quint64 inode = 0;
+  bool operator==(const FileIdentity &) const = default;
+};
+FileIdentity identity(const QString &path);
 // Every file and folder made here is its owner's only (files 0600, folders 0700) from
 // the moment it exists, whatever the umask; and every new name is made durable by
 // syncing its folder.

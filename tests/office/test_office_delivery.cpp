@@ -409,6 +409,35 @@ private slots:
     QCOMPARE(value(db_, "SELECT string_agg(ticket, ',') FROM varnel.tickets_replaced"), number(3));
   }
 
+  // The feed keeps the database open between rounds. An older copy put in its place
+  // while it runs (a backup brought back at a login) is opened afresh, and its new
+  // tickets are numbered above the office's rows: none takes the place of one the
+  // office already holds.
+  void olderFilePutInPlaceWhileTheFeedRuns() {
+    testing_support::TempAppFolder folder;
+    const QString path = folder.signIn(QStringLiteral("anna"));
+    const QString file = QFileInfo(path).fileName();
+    Courier courier(kServiceConninfo, &stop_);
+    store::insertTrade(ticket(number(1)));
+    store::insertTrade(ticket(number(2)));
+    QCOMPARE(courier.deliver(folder.path(), file).delivered, 2);
+    store::session().closeConnection();
+    QVERIFY(QFile::copy(path, path + QStringLiteral(".old")));
+    store::insertTrade(ticket(number(3)));
+    QCOMPARE(courier.deliver(folder.path(), file).delivered, 1);
+
+    store::session().closeConnection();
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::rename(path + QStringLiteral(".old"), path));
+    QCOMPARE(courier.deliver(folder.path(), file).outcome, Round::Outcome::Delivered);
+    store::insertTrade(ticket(number(4)));
+    QCOMPARE(courier.deliver(folder.path(), file).delivered, 1);
+    QCOMPARE(value(db_, "SELECT string_agg(ticket, ',' ORDER BY ticket) FROM varnel.tickets"),
+             QStringLiteral("40500001,40500002,40500003,40500004"));
+    QCOMPARE(count(db_, QStringLiteral("true")), qint64(4));
+    QCOMPARE(value(db_, "SELECT count(*) FROM varnel.tickets_replaced"), QStringLiteral("0"));
+  }
+
   // Another copy compacting the file holds its lock exclusively: the round leaves the
   // file alone and delivers once the lock is free.
   void compactingCopyIsLeftAlone() {
