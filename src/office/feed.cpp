@@ -119,9 +119,9 @@ void Feed::run() {
       folder = folder_;
       fileName = fileName_;
     }
-    if (fileName.isEmpty())
+    if (fileName.isEmpty()) {
       courier.closeDatabase(); // nobody signed in: the file is let go
-    if (!fileName.isEmpty()) {
+    } else {
       const Round round = courier.deliver(folder, fileName);
       FeedStatus next = status();
       if (round.waiting >= 0)

@@ -51,21 +51,15 @@ QByteArray keywordTest(const char *column, int param) {
       .join();
 }
 
-// An option code; a value no int can hold (or no number) is no code at all.
-int codeOf(QByteArrayView text) {
-  int value = 0;
+// A whole number as sent; 0 for text that is no number of that type (an option code
+// no int can hold is no code at all).
+template <typename Number> Number wholeNumber(QByteArrayView text) {
+  Number value = 0;
   const auto [end, error] = std::from_chars(text.begin(), text.end(), value);
   return error == std::errc() && end == text.end() ? value : 0;
 }
 
 QString utf8(QByteArrayView text) { return QString::fromUtf8(text); }
-
-// A station's row number as sent; 0 for no number.
-qint64 rowNumber(QByteArrayView text) {
-  qint64 value = 0;
-  const auto [end, error] = std::from_chars(text.begin(), text.end(), value);
-  return error == std::errc() && end == text.end() ? value : 0;
-}
 
 } // namespace
 
@@ -169,8 +163,8 @@ OfficeListing searchOffice(Connection &c, const OfficeCriteria &criteria, const 
     row.po = r.bytes(i, PoCol);
     row.truckCo = r.bytes(i, TruckCoCol);
     row.vendor = r.bytes(i, VendorCol);
-    row.paymentType = codeOf(r.bytes(i, PaymentCol));
-    row.charge = codeOf(r.bytes(i, ChargeCol));
+    row.paymentType = wholeNumber<int>(r.bytes(i, PaymentCol));
+    row.charge = wholeNumber<int>(r.bytes(i, ChargeCol));
     row.tc = r.bytes(i, TcCol);
     if (!found.totals.add(row.paymentType, row.charge, row.tc)) {
       found.outcome = OfficeListing::Outcome::UnreadableCharge;
@@ -199,7 +193,7 @@ OfficeListing searchOffice(Connection &c, const OfficeCriteria &criteria, const 
     }
     listed.add(row, at->text);
     found.places.push_back(at->place);
-    found.places.back().no = rowNumber(r.bytes(i, NoCol));
+    found.places.back().no = wholeNumber<qint64>(r.bytes(i, NoCol));
   }
   if (progress)
     progress(rows, rows);

@@ -1,10 +1,9 @@
 #include "store/database.h"
 
-#include <chrono>
-#include <cstdint>
-
 #include <sqlcipher/sqlite3.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 
 namespace store {

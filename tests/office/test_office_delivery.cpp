@@ -80,6 +80,23 @@ bool oneDeliveredThenMore(Courier &courier, const QString &folder, const QString
   return true;
 }
 
+// Tickets 1 and 2 delivered, then the file kept beside itself as an older backup.
+bool twoDeliveredThenKeptAsOlder(Courier &courier, const QString &folder, const QString &path) {
+  store::insertTrade(ticket(number(1)));
+  store::insertTrade(ticket(number(2)));
+  if (courier.deliver(folder, QFileInfo(path).fileName()).delivered != 2)
+    return false;
+  store::session().closeConnection();
+  return QFile::copy(path, path + QStringLiteral(".old"));
+}
+
+// The older backup brought back in the database's place, as a login does.
+bool putOlderCopyBack(const QString &path) {
+  store::session().closeConnection();
+  QFile::remove(path);
+  return QFile::rename(path + QStringLiteral(".old"), path);
+}
+
 } // namespace
 
 class TestOfficeDelivery : public QObject {
@@ -383,20 +400,14 @@ private slots:
     const QString file = QFileInfo(path).fileName();
     {
       Courier courier(kServiceConninfo, &stop_);
-      store::insertTrade(ticket(number(1)));
-      store::insertTrade(ticket(number(2)));
-      QCOMPARE(courier.deliver(folder.path(), file).delivered, 2);
-      store::session().closeConnection();
-      QVERIFY(QFile::copy(path, path + QStringLiteral(".old")));
+      QVERIFY(twoDeliveredThenKeptAsOlder(courier, folder.path(), path));
       store::insertTrade(ticket(number(3)));
       store::updateTrade(ticket(number(1), QStringLiteral("77")));
       QCOMPARE(courier.deliver(folder.path(), file).delivered, 2);
     }
     // Back to the copy, and a new ticket written before the office is seen again: its
     // No is ticket 3's.
-    store::session().closeConnection();
-    QFile::remove(path);
-    QVERIFY(QFile::rename(path + QStringLiteral(".old"), path));
+    QVERIFY(putOlderCopyBack(path));
     store::insertTrade(ticket(number(4)));
     store::updateTrade(ticket(number(2), QStringLiteral("55")));
     Courier later(kServiceConninfo, &stop_);
@@ -418,17 +429,11 @@ private slots:
     const QString path = folder.signIn(QStringLiteral("anna"));
     const QString file = QFileInfo(path).fileName();
     Courier courier(kServiceConninfo, &stop_);
-    store::insertTrade(ticket(number(1)));
-    store::insertTrade(ticket(number(2)));
-    QCOMPARE(courier.deliver(folder.path(), file).delivered, 2);
-    store::session().closeConnection();
-    QVERIFY(QFile::copy(path, path + QStringLiteral(".old")));
+    QVERIFY(twoDeliveredThenKeptAsOlder(courier, folder.path(), path));
     store::insertTrade(ticket(number(3)));
     QCOMPARE(courier.deliver(folder.path(), file).delivered, 1);
 
-    store::session().closeConnection();
-    QVERIFY(QFile::remove(path));
-    QVERIFY(QFile::rename(path + QStringLiteral(".old"), path));
+    QVERIFY(putOlderCopyBack(path));
     QCOMPARE(courier.deliver(folder.path(), file).outcome, Round::Outcome::Delivered);
     store::insertTrade(ticket(number(4)));
     QCOMPARE(courier.deliver(folder.path(), file).delivered, 1);
