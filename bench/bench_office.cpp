@@ -27,8 +27,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -83,16 +85,28 @@ void awaitFirstRound(const office::Feed &feed) {
   }
 }
 
-// Save (insert), save again (update) and close of `rounds` new tickets.
+// The times of saves (insert), saves again (update) and closes of new tickets.
+struct WriteSamples {
+  std::vector<double> insert, update, close;
+};
+
 struct WriteTimes {
   Times insert, update, close;
 };
 
-WriteTimes timeWrites(int rounds, int firstNumber) {
+WriteTimes summarize(const WriteSamples &s) {
+  return {summarize(s.insert), summarize(s.update), summarize(s.close)};
+}
+
+// Saves, saves again and closes `rounds` new tickets numbered from `firstNumber`, one
+// after another as fast as the engine takes them, then pauses 0-400 ms before the next
+// ticket, as staff go on to the next truck: the feed's rounds (a quarter of a second
+// after the writing pauses) fall now between tickets, now on the next ticket's writes.
+void timeWrites(int rounds, int firstNumber, WriteSamples &into) {
+  static std::mt19937 pauses(20261213);
   // The program opens the session's connection (its key derived) at sign-in, never in a
   // save: it is open before the first timed write.
   store::session().db();
-  std::vector<double> ins, upd, clo;
   for (int i = 0; i < rounds; ++i) {
     tickets::TicketRecord r;
     r.UserID = QStringLiteral("bench");
@@ -103,16 +117,27 @@ WriteTimes timeWrites(int rounds, int firstNumber) {
     r.TC = QStringLiteral("10");
     auto t = Clock::now();
     store::insertTrade(r);
-    ins.push_back(msSince(t));
+    into.insert.push_back(msSince(t));
     r.TC = QStringLiteral("12.5");
     t = Clock::now();
     store::updateTrade(r);
-    upd.push_back(msSince(t));
+    into.update.push_back(msSince(t));
     t = Clock::now();
     store::closeTrade(r);
-    clo.push_back(msSince(t));
+    into.close.push_back(msSince(t));
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution(0, 400)(pauses)));
   }
-  return {summarize(ins), summarize(upd), summarize(clo)};
+}
+
+// The server done with what came before (its checkpoint written, new tables vacuumed
+// and analysed, as autovacuum would do them later) and the disk written back, so that
+// what is timed next does not pay for it.
+void quietServer(const QString &db) {
+  office::Connection c;
+  must(c.open(admin(db)), "connect", c.error());
+  must(c.run("VACUUM ANALYZE") && c.run("CHECKPOINT"), "vacuum", c.error());
+  c.close();
+  ::sync();
 }
 
 } // namespace
@@ -150,7 +175,8 @@ int main(int argc, char **argv) {
   writeService(serviceFile, host, port, db);
   store::setOfficeOutboxOn(true);
 
-  // 1. The backlog.
+  // 1. The backlog, and the floor, each begun on a quiet server.
+  quietServer(QStringLiteral("postgres"));
   std::atomic<bool> stop{false};
   double deliveryMs = 0;
   qint64 delivered = 0;
@@ -171,6 +197,7 @@ int main(int argc, char **argv) {
          c.error());
     must(c.run("CREATE TABLE varnel.tickets_floor (LIKE varnel.tickets INCLUDING ALL)"), "floor table",
          c.error());
+    quietServer(db);
     const auto t = Clock::now();
     must(c.run(QStringLiteral("COPY varnel.tickets_floor FROM '%1'").arg(dump).toUtf8().constData()), "copy",
          c.error());
@@ -178,37 +205,57 @@ int main(int argc, char **argv) {
     QFile::remove(dump);
   }
 
-  // 2. Writes beside no office, an office up, an office unreachable.
+  // 2. Writes beside no office, an office up, an office unreachable: the settings take
+  // turns in short spells, in a shuffled order, so that a slow spell of the disk does
+  // not fall on one alone.
+  quietServer(db);
+  quint16 deadPort = 0;
+  const int deadFd = silentPort(&deadPort);
+  store::setTicketQueuedHook([] {
+    if (runningFeed)
+      runningFeed->wake();
+  });
   constexpr int kRounds = 200;
-  store::setOfficeOutboxOn(false);
-  const WriteTimes none = timeWrites(kRounds, 1);
-
-  store::setOfficeOutboxOn(true);
-  store::session().closeConnection(); // reopened with the outbox's busy timeout
-  store::setTicketQueuedHook([] { runningFeed->wake(); });
-  WriteTimes up, away;
-  {
-    office::Feed feed;
-    runningFeed = &feed;
-    feed.start();
-    feed.setDatabase(work.path(), fileName);
-    awaitFirstRound(feed);
-    up = timeWrites(kRounds, 100001);
-    feed.stop();
+  constexpr int kSpell = 5;
+  enum class Setting { None, Up, Away };
+  std::array<Setting, 3> order{Setting::None, Setting::Up, Setting::Away};
+  std::mt19937 shuffle(7);
+  WriteSamples samples[3];
+  int number = 1;
+  for (int spell = 0; spell < kRounds / kSpell; ++spell) {
+    std::shuffle(order.begin(), order.end(), shuffle);
+    for (const Setting setting : order) {
+      WriteSamples &into = samples[static_cast<int>(setting)];
+      store::setOfficeOutboxOn(setting != Setting::None);
+      store::session().closeConnection(); // reopened with this setting's busy timeout
+      if (setting == Setting::None) {
+        timeWrites(kSpell, number, into);
+      } else {
+        office::Connection::Limits limits;
+        if (setting == Setting::Up) {
+          writeService(serviceFile, host, port, db);
+        } else {
+          writeService(serviceFile, QStringLiteral("127.0.0.1"), QString::number(deadPort), db);
+          // The feed's first try ends sooner than the program's 10 s, so that the run is
+          // not mostly waiting; its later tries fall on the timed writes as they would.
+          limits.connect = std::chrono::seconds(2);
+        }
+        office::Feed feed(office::kServiceConninfo, limits);
+        runningFeed = &feed;
+        feed.start();
+        feed.setDatabase(work.path(), fileName);
+        awaitFirstRound(feed);
+        timeWrites(kSpell, number, into);
+        feed.stop();
+        runningFeed = nullptr;
+      }
+      number += kSpell;
+    }
   }
-  {
-    quint16 deadPort = 0;
-    const int fd = silentPort(&deadPort);
-    writeService(serviceFile, QStringLiteral("127.0.0.1"), QString::number(deadPort), db);
-    office::Feed feed;
-    runningFeed = &feed;
-    feed.start();
-    feed.setDatabase(work.path(), fileName);
-    awaitFirstRound(feed);
-    away = timeWrites(kRounds, 200001);
-    feed.stop();
-    ::close(fd);
-  }
+  ::close(deadFd);
+  const WriteTimes none = summarize(samples[0]);
+  const WriteTimes up = summarize(samples[1]);
+  const WriteTimes away = summarize(samples[2]);
 
   std::printf("| %lld tickets | time | beside the floor |\n|---|---|---|\n", static_cast<long long>(tickets));
   std::printf("| delivery of the backlog (%lld rows) | %.0f ms | %.2fx |\n",

@@ -107,6 +107,23 @@ void Feed::publish(const FeedStatus &status) {
   emit statusChanged();
 }
 
+void Feed::settle(std::unique_lock<std::mutex> &lock) {
+  // A ticket is written in bursts (a save, the save of Print, a close): the round goes
+  // once the station has been quiet a moment, so that its reads and its taking out of
+  // what was delivered do not come between the window's writes.
+  constexpr std::chrono::milliseconds kQuiet{250};
+  constexpr std::chrono::milliseconds kLongest{2000};
+  const auto latest = std::chrono::steady_clock::now() + kLongest;
+  while (!stop_) {
+    const auto until = std::min(std::chrono::steady_clock::now() + kQuiet, latest);
+    if (!wakeUp_.wait_until(lock, until, [&] { return stop_.load() || woken_; }))
+      return; // quiet
+    woken_ = false;
+    if (std::chrono::steady_clock::now() >= latest)
+      return;
+  }
+}
+
 void Feed::run() {
   Courier courier(conninfo_, &stop_, limits_);
   int failures = 0;
@@ -151,9 +168,12 @@ void Feed::run() {
     const auto pause = failures > 0 ? retryPause(failures) : std::chrono::milliseconds(kIdleLook);
     const auto until = std::chrono::steady_clock::now() + pause;
     // While retrying, a write does not cut the pause short: the office is away either way.
-    wakeUp_.wait_until(lock, until,
-                       [&] { return stop_.load() || (woken_ && (failures == 0 || fileName_ != fileName)); });
+    const bool woken = wakeUp_.wait_until(
+        lock, until, [&] { return stop_.load() || (woken_ && (failures == 0 || fileName_ != fileName)); });
     woken_ = false;
+    // A sign-in or sign-out is taken at once; a write after the writing pauses.
+    if (woken && !stop_ && folder_ == folder && fileName_ == fileName)
+      settle(lock);
   }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The feed: delivers the signed-in user's outbox into the office beside the window, on
 // a thread of its own with its own connections. The window only tells it which
-// database to work on and when something was written; it never waits for it. While the
-// office is away the feed tries again after a pause that grows, up to a minute. Ending
-// it takes at most a short slice: whatever is left stays in the outbox.
+// database to work on and when something was written; it never waits for it. A round
+// goes once the writing pauses (a quarter of a second, at most two seconds after the
+// first write). While the office is away the feed tries again after a pause that
+// grows, up to a minute. Ending it takes at most a short slice: whatever is left stays
+// in the outbox.
 
 #include "office/connection.h"
 
@@ -60,6 +62,8 @@ signals:
 
 private:
   void run();
+  // Waits, after a write woke the feed, until the station's writing pauses.
+  void settle(std::unique_lock<std::mutex> &lock);
   void publish(const FeedStatus &status);
 
   QByteArray conninfo_;

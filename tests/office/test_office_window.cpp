@@ -109,6 +109,28 @@ private slots:
     QVERIFY2(line.contains(QStringLiteral("last delivery at")), qPrintable(line));
   }
 
+  // The feed waits for the writing to pause before it delivers, but a door that never
+  // pauses (a save every few tenths of a second for seconds on end) is still delivered
+  // while it goes on.
+  void writingThatNeverPausesStillArrives() {
+    FormFixture f;
+    QVERIFY(f.activate());
+    f.main->enableWorkingMenu();
+    tickets::TicketForm *form = f.openNew();
+    // The sign-in's round over first, so that only the saves' rounds deliver.
+    QTRY_VERIFY_WITH_TIMEOUT(office::Feed::instance().status().state == office::FeedStatus::State::Connected,
+                             15000);
+    QElapsedTimer writing;
+    writing.start();
+    qint64 arrivedWhileWriting = 0;
+    for (int i = 1; writing.elapsed() < 6000 && arrivedWhileWriting == 0; ++i) {
+      QVERIFY(saveNewTicket(form, QStringLiteral("T%1").arg(i)) >= 0);
+      QTest::qWait(100);
+      arrivedWhileWriting = officeCount(db_);
+    }
+    QVERIFY2(arrivedWhileWriting > 0, "nothing reached the office while the saves went on");
+  }
+
   // The office hangs (a table locked on the server) and then sits behind a dead
   // address: saves take no longer, the window answers, nothing is lost; back, it all
   // arrives.
