@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace office {
@@ -60,7 +62,10 @@ Param amountOf(const Stored &stored) {
   const std::optional<double> value = app::readAmount(*stored);
   if (!value || !std::isfinite(*value))
     return std::nullopt;
-  return QByteArray::number(*value, 'g', 15);
+  // As printf's %.15g, without Qt's slower exact path: every amount of a batch passes here.
+  char digits[32];
+  const auto written = std::to_chars(digits, digits + sizeof digits, *value, std::chars_format::general, 15);
+  return QByteArray(digits, written.ptr - digits);
 }
 
 Stored tradeDateOf(const Stored &stored) {
@@ -180,6 +185,10 @@ constexpr const char *kStaging = "pg_temp.varnel_batch";
 BatchText::BatchText(const QString &station, const StationPeople &people) : head_(headOf(station, people)) {}
 
 template <typename Row> void BatchText::append(const Row &row) {
+  // A batch's text grows to megabytes: room for many rows at a time, not a copy of it
+  // all at each growth.
+  if (text_.capacity() - text_.size() < 4096)
+    text_.reserve(std::max<qsizetype>(2 * text_.size(), 1 << 20));
   rowValues(head_, row, [&](int c, const Stored &value) {
     if (c)
       text_ += '\t';

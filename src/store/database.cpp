@@ -200,7 +200,11 @@ void setLockWait(sqlite3 *db, int milliseconds) {
 } // namespace
 
 Database::Database(const QString &path, Mode mode, int busyTimeoutMs, const char *vfs) : path_(path) {
-  const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
+  // A connection is used by one thread at a time (the feed hands its own from thread to
+  // thread only across a join), so the engine need not lock it around every call: reading
+  // a ticket's columns took a lock and an unlock per value.
+  const int flags =
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
   int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, vfs);
   try {
     if (rc != SQLITE_OK)
