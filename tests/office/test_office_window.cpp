@@ -214,6 +214,17 @@ private slots:
                                   aboutOfficeLine().contains(reason) &&
                                   aboutOfficeLine().contains(QStringLiteral("1 ticket waiting")),
                               qPrintable(aboutOfficeLine()), 20000);
+    // The whole line shows, the tickets waiting after the reason's lines included.
+    QLabel *line = nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+      if (w->objectName() == QLatin1String("lblOffice"))
+        line = static_cast<QLabel *>(w);
+    QVERIFY(line);
+    QVERIFY2(line->height() >= line->heightForWidth(line->width()) &&
+                 line->geometry().bottom() < line->window()->height(),
+             qPrintable(QStringLiteral("%1 px of %2 shown")
+                            .arg(line->height())
+                            .arg(line->heightForWidth(line->width()))));
   }
 };
 

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -86,8 +88,16 @@ AboutWindow::AboutWindow(QWidget *parent) : QWidget(parent) {
   connect(info, &QPushButton::clicked, this, &AboutWindow::startSystemInfo);
 
   // The office database: not set up, connected, out of reach, and what waits for it.
+  // Its reason from libpq can run to several lines, and the tickets waiting come after
+  // it: the window is as tall as the whole line.
   auto *office = new office::OfficeStatusLabel(office::Feed::instance(), this);
-  office->setGeometry(16, 218, 350, 48);
+  auto fitOffice = [this, office] {
+    const int height = std::max(48, office->heightForWidth(350));
+    office->setGeometry(16, 218, 350, height);
+    setFixedSize(382, 218 + height + 8);
+  };
+  connect(office, &office::OfficeStatusLabel::shown, this, fitOffice);
+  fitOffice();
 }
 
 void AboutWindow::keyPressEvent(QKeyEvent *event) {

@@ -17,6 +17,7 @@ void OfficeStatusLabel::refresh() {
   const FeedStatus status = feed_.running() ? feed_.status() : FeedStatus{};
   setText(statusText(status));
   setToolTip(text());
+  emit shown();
 }
 
 } // namespace office

@@ -13,6 +13,10 @@ class OfficeStatusLabel : public QLabel {
 public:
   explicit OfficeStatusLabel(Feed &feed, QWidget *parent = nullptr);
 
+signals:
+  // The text changed: a window that holds the line may need to grow or shrink with it.
+  void shown();
+
 private:
   void refresh();
   Feed &feed_;
