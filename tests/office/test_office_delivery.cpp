@@ -338,23 +338,39 @@ private slots:
   }
 
   // A delivering program killed mid-delivery: what the office committed stays once,
-  // the rest goes with the next round, nothing doubled.
+  // the rest goes with the next round, nothing doubled. The office holds the second
+  // batch (a trigger waits on a lock the test keeps) so the kill lands inside it
+  // however fast the machine delivers.
   void programKilledMidDelivery() {
     testing_support::TempAppFolder folder;
     const QString path =
         folder.makeUser(QStringLiteral("anna"), QStringLiteral("pass"), QStringLiteral("40500000"));
     writeTickets(path, 1, 20000);
+    Connection holder;
+    QString error;
+    QVERIFY2(holder.open(office_testing::adminConninfo(db_)) && ensureSchema(holder, &error),
+             qPrintable(holder.error() + error));
+    QVERIFY(holder.run("CREATE FUNCTION varnel.hold_after_first_batch() RETURNS trigger LANGUAGE plpgsql AS"
+                       " $$ BEGIN IF (SELECT count(*) FROM varnel.tickets) > 10000 THEN"
+                       " PERFORM pg_advisory_xact_lock(4711); END IF; RETURN NULL; END $$"));
+    QVERIFY(holder.run("CREATE TRIGGER hold AFTER INSERT ON varnel.tickets FOR EACH STATEMENT"
+                       " EXECUTE FUNCTION varnel.hold_after_first_batch()"));
+    QVERIFY(holder.run("SELECT pg_advisory_lock(4711)"));
+
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VARNEL_OFFICE_CHILD"), folder.path());
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY(child.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(count(db_) >= 500, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(value(db_, "SELECT count(*) FROM pg_stat_activity WHERE application_name ="
+                                         " 'varnel' AND wait_event = 'advisory' AND datname = current_database()"),
+                              QStringLiteral("1"), 30000);
     ::kill(pid_t(child.processId()), SIGKILL);
     child.waitForFinished();
+    QVERIFY(holder.run("SELECT pg_advisory_unlock(4711)"));
     const qint64 before = count(db_);
-    QVERIFY2(before < 20000, "the child finished before it was killed");
+    QCOMPARE(before, qint64(Courier::kBatch));
     Courier courier(kServiceConninfo, &stop_);
     const Round rest = courier.deliver(folder.path(), QFileInfo(path).fileName());
     QCOMPARE(rest.outcome, Round::Outcome::Delivered);
