@@ -162,7 +162,7 @@ Round Courier::deliver(const QString &folder, const QString &fileName) {
     store::Database &db = database(QDir(folder).filePath(fileName));
     const store::StationState station = store::readStation(db);
     if (!meetOffice(round)) {
-      round.waiting = store::outboxCount(db); // written meanwhile too
+      round.waiting = waiting(db); // written meanwhile too
       return round;
     }
     // Once per office connection and per file opened: a file brought back from an older
@@ -204,13 +204,32 @@ Round Courier::deliver(const QString &folder, const QString &fileName) {
     }
     if (committed)
       takeOut(db, *committed);
-    round.waiting = store::outboxCount(db);
+    backlogWaiting_ = -1;
+    round.waiting = waiting(db);
   } catch (const store::DbError &e) {
     closeDatabase();
     round.outcome = Round::Outcome::NoDatabase;
     round.reason = QString::fromUtf8(e.what());
   }
   return round;
+}
+
+qint64 Courier::countWaiting(const QString &folder, const QString &fileName) {
+  store::DatabaseLock hold(folder, fileName, store::DatabaseLock::Kind::Shared);
+  if (!hold.held() && hold.conflicted())
+    return -1;
+  try {
+    return waiting(database(QDir(folder).filePath(fileName)));
+  } catch (const store::DbError &) {
+    closeDatabase();
+    return -1;
+  }
+}
+
+qint64 Courier::waiting(store::Database &db) {
+  if (backlogWaiting_ < 0)
+    backlogWaiting_ = store::backlogCount(db);
+  return store::queuedCount(db) + backlogWaiting_;
 }
 
 store::Database &Courier::database(const QString &path) {

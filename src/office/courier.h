@@ -49,6 +49,9 @@ public:
   Courier(QByteArray conninfo, const std::atomic<bool> *stop, Connection::Limits limits = {});
 
   Round deliver(const QString &folder, const QString &fileName);
+  // The tickets waiting in the database, without meeting the office; -1 while the file
+  // is busy with a compaction or cannot be read.
+  qint64 countWaiting(const QString &folder, const QString &fileName);
   // Where the office connection goes ("host/db"), empty while not connected.
   QString where() const { return office_.isOpen() ? office_.where() : QString(); }
   void disconnect() { office_.close(); }
@@ -59,12 +62,18 @@ public:
   struct Batch;
 
   // Lets the user database go; the next round opens it again.
-  void closeDatabase() { database_.reset(); }
+  void closeDatabase() {
+    database_.reset();
+    backlogWaiting_ = -1;
+  }
 
 private:
   bool meetOffice(Round &round);
   // The user database at `path`, the kept connection while it is still that file.
   store::Database &database(const QString &path);
+  // The tickets waiting; the backlog's part is counted again only after it may have
+  // moved (a round that met the office, another file), as counting it reads it all.
+  qint64 waiting(store::Database &db);
   // One batch into the office, committed; false with the round's reason when not.
   bool sendBatch(const QString &station, const Batch &batch, Round &round);
   QByteArray conninfo_;
@@ -76,6 +85,7 @@ private:
   store::fileops::FileIdentity databaseFile_;
   QString officeId_;
   bool numbersChecked_ = false;
+  qint64 backlogWaiting_ = -1; // -1: count it again
 };
 
 } // namespace office

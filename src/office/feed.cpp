@@ -167,13 +167,26 @@ void Feed::run() {
     std::unique_lock lock(mutex_);
     const auto pause = failures > 0 ? retryPause(failures) : std::chrono::milliseconds(kIdleLook);
     const auto until = std::chrono::steady_clock::now() + pause;
-    // While retrying, a write does not cut the pause short: the office is away either way.
-    const bool woken = wakeUp_.wait_until(
-        lock, until, [&] { return stop_.load() || (woken_ && (failures == 0 || fileName_ != fileName)); });
-    woken_ = false;
-    // A sign-in or sign-out is taken at once; a write after the writing pauses.
-    if (woken && !stop_ && folder_ == folder && fileName_ == fileName)
+    while (wakeUp_.wait_until(lock, until, [&] { return stop_.load() || woken_; })) {
+      woken_ = false;
+      // A sign-in or sign-out is taken at once; a write after the writing pauses.
+      if (stop_ || folder_ != folder || fileName_ != fileName)
+        break;
       settle(lock);
+      if (failures == 0 || stop_ || fileName.isEmpty())
+        break;
+      // While retrying, a write does not cut the pause short: the office is away either
+      // way. What waits is counted again, so About tells it at once.
+      lock.unlock();
+      const qint64 waiting = courier.countWaiting(folder, fileName);
+      if (waiting >= 0 && !stop_) {
+        FeedStatus next = status();
+        next.waiting = waiting;
+        publish(next);
+      }
+      lock.lock();
+    }
+    woken_ = false;
   }
 }
 

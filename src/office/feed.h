@@ -4,8 +4,8 @@
 // database to work on and when something was written; it never waits for it. A round
 // goes once the writing pauses (a quarter of a second, at most two seconds after the
 // first write). While the office is away the feed tries again after a pause that
-// grows, up to a minute. Ending it takes at most a short slice: whatever is left stays
-// in the outbox.
+// grows, up to a minute; a write meanwhile only counts again what waits. Ending it
+// takes at most a short slice: whatever is left stays in the outbox.
 
 #include "office/connection.h"
 

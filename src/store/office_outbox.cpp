@@ -213,15 +213,20 @@ std::vector<OutboxRow> outboxBatch(Database &db, int limit) {
   return rows;
 }
 
-qint64 outboxCount(Database &db) {
-  // A ticket written again while it still waits in the backlog counts once. The
-  // backlog's tickets are read by their No within it (CROSS JOIN, as in readBacklog).
-  Statement s = db.prepare("SELECT (SELECT count(*) FROM OfficeOutbox o JOIN Trade t ON t.No = o.No"
+qint64 outboxCount(Database &db) { return queuedCount(db) + backlogCount(db); }
+
+qint64 queuedCount(Database &db) {
+  Statement s = db.prepare("SELECT count(*) FROM OfficeOutbox o JOIN Trade t ON t.No = o.No"
                            " WHERE NOT EXISTS (SELECT 1 FROM OfficeStation b"
-                           " WHERE o.No >= b.BacklogNext AND o.No <= b.BacklogEnd))"
-                           " + (SELECT count(*) FROM OfficeStation b CROSS JOIN Trade t"
+                           " WHERE o.No >= b.BacklogNext AND o.No <= b.BacklogEnd);");
+  return s.step() ? s.integer(0) : 0;
+}
+
+qint64 backlogCount(Database &db) {
+  // The backlog's tickets are read by their No within it (CROSS JOIN, as in readBacklog).
+  Statement s = db.prepare("SELECT count(*) FROM OfficeStation b CROSS JOIN Trade t"
                            " ON t.No >= b.BacklogNext AND t.No <= b.BacklogEnd"
-                           " WHERE coalesce(t.Facility, '') = '');");
+                           " WHERE coalesce(t.Facility, '') = '';");
   return s.step() ? s.integer(0) : 0;
 }
 

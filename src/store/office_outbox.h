@@ -101,6 +101,12 @@ void backlogDelivered(Database &db, qint64 lastNo);
 std::vector<OutboxRow> outboxBatch(Database &db, int limit);
 // The tickets waiting: in the outbox and in the backlog.
 qint64 outboxCount(Database &db);
+// The tickets waiting in the outbox alone; one written again while still in the
+// backlog counts with the backlog.
+qint64 queuedCount(Database &db);
+// The backlog's tickets not yet delivered. It reads every one of them, and the number
+// only changes as they are delivered: a caller between deliveries keeps it.
+qint64 backlogCount(Database &db);
 
 // Takes out a span the office committed, as readOutbox read it. A row leaves only at
 // the version delivered: one written again meanwhile has a newer version than any the

@@ -363,22 +363,29 @@ private slots:
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY(child.waitForStarted());
-    QTRY_COMPARE_WITH_TIMEOUT(value(db_, "SELECT count(*) FROM pg_stat_activity WHERE application_name ="
-                                         " 'varnel' AND wait_event = 'advisory' AND datname = current_database()"),
+    QTRY_COMPARE_WITH_TIMEOUT(value(db_,
+                                    "SELECT count(*) FROM pg_stat_activity WHERE application_name ="
+                                    " 'varnel' AND wait_event = 'advisory' AND datname = current_database()"),
                               QStringLiteral("1"), 30000);
     ::kill(pid_t(child.processId()), SIGKILL);
     child.waitForFinished();
     QVERIFY(holder.run("SELECT pg_advisory_unlock(4711)"));
     const qint64 before = count(db_);
     QCOMPARE(before, qint64(Courier::kBatch));
+    // What waits: the backlog's second half, and a ticket written since.
     Courier courier(kServiceConninfo, &stop_);
-    const Round rest = courier.deliver(folder.path(), QFileInfo(path).fileName());
+    const QString file = QFileInfo(path).fileName();
+    QCOMPARE(courier.countWaiting(folder.path(), file), qint64(10000));
+    writeTickets(path, 20001, 1);
+    QCOMPARE(courier.countWaiting(folder.path(), file), qint64(10001));
+    const Round rest = courier.deliver(folder.path(), file);
     QCOMPARE(rest.outcome, Round::Outcome::Delivered);
     // It goes on where the office stopped taking: at most the batch committed as the
     // child died is sent again.
-    QVERIFY2(rest.delivered <= 20000 - before + Courier::kBatch, qPrintable(QString::number(rest.delivered)));
-    QCOMPARE(count(db_), qint64(20000));
-    QCOMPARE(value(db_, "SELECT count(DISTINCT ticket) FROM varnel.tickets"), QStringLiteral("20000"));
+    QVERIFY2(rest.delivered <= 20001 - before + Courier::kBatch, qPrintable(QString::number(rest.delivered)));
+    QCOMPARE(rest.waiting, qint64(0));
+    QCOMPARE(count(db_), qint64(20001));
+    QCOMPARE(value(db_, "SELECT count(DISTINCT ticket) FROM varnel.tickets"), QStringLiteral("20001"));
   }
 
   // Two stations deliver at once; their ticket numbers are the same, the office keeps both.

@@ -226,6 +226,29 @@ private slots:
                             .arg(line->height())
                             .arg(line->heightForWidth(line->width()))));
   }
+
+  // While the office is away and the feed sits in a long pause between tries, each
+  // save still shows in About's count at once.
+  void aboutCountsWhatWaitsWhileTheOfficeIsAway() {
+    QFile file(serviceFile());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[office]\nhost=/nowhere\n");
+    file.close();
+    FormFixture f;
+    QVERIFY(f.activate());
+    f.main->enableWorkingMenu();
+    tickets::TicketForm *form = f.openNew();
+    QVERIFY(saveNewTicket(form, QStringLiteral("T1")) >= 0);
+    QTRY_VERIFY2_WITH_TIMEOUT(aboutOfficeLine().contains(QStringLiteral("1 ticket waiting")),
+                              qPrintable(aboutOfficeLine()), 5000);
+    // Tries fail at once, 1, 3 and 7 s in; the next waits until 15 s.
+    QTest::qWait(8000);
+    QVERIFY(saveNewTicket(form, QStringLiteral("T2")) >= 0);
+    QVERIFY(saveNewTicket(form, QStringLiteral("T3")) >= 0);
+    QTRY_VERIFY2_WITH_TIMEOUT(aboutOfficeLine().contains(QStringLiteral("3 tickets waiting")),
+                              qPrintable(aboutOfficeLine()), 3000);
+    QVERIFY(aboutOfficeLine().contains(QStringLiteral("cannot reach it (")));
+  }
 };
 
 QTEST_MAIN(TestOfficeWindow)
