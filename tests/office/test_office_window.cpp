@@ -43,6 +43,13 @@ qint64 saveNewTicket(QWidget *form, const QString &truck) {
   return timer.elapsed();
 }
 
+// The service file changed (or its service removed) after the program started.
+bool rewriteService(const QString &path, const QString &text) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+         file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
 // The About window's office line, the window opened from the menu's command.
 QString aboutOfficeLine() {
   app::MainWindow::instance()->menuAction(QStringLiteral("About"))->trigger();
@@ -157,14 +164,11 @@ private slots:
 
     // Behind a dead address: the feed fails its connection at its limit, the saves go on.
     office_testing::SilentPort silent;
-    QFile service(serviceFile());
-    QVERIFY(service.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    service.write(
+    QVERIFY(rewriteService(
+        serviceFile(),
         QStringLiteral("[varnel]\nhost=127.0.0.1\nport=%1\nuser=postgres\ndbname=%2\nconnect_timeout=2\n")
             .arg(silent.port())
-            .arg(db_)
-            .toUtf8());
-    service.close();
+            .arg(db_)));
     office::Feed::instance().stop(); // a new start meets the office anew, as the program does
     app::startOfficeFeed();
     f.main->enableWorkingMenu();
@@ -196,13 +200,9 @@ private slots:
     value(QStringLiteral("postgres"),
           "DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'varnel_pw')"
           " THEN CREATE ROLE varnel_pw LOGIN PASSWORD 'right'; END IF; END $$");
-    // Set up when the program started; changed or removed since.
-    QFile file(serviceFile());
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     if (service.contains(QLatin1String("%1")))
       service = service.arg(office_testing::serverHost(), office_testing::serverPort());
-    file.write(service.toUtf8());
-    file.close();
+    QVERIFY(rewriteService(serviceFile(), service));
     FormFixture f;
     QVERIFY(f.activate());
     f.main->enableWorkingMenu();
@@ -230,10 +230,7 @@ private slots:
   // While the office is away and the feed sits in a long pause between tries, each
   // save still shows in About's count at once.
   void aboutCountsWhatWaitsWhileTheOfficeIsAway() {
-    QFile file(serviceFile());
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("[office]\nhost=/nowhere\n");
-    file.close();
+    QVERIFY(rewriteService(serviceFile(), QStringLiteral("[office]\nhost=/nowhere\n")));
     FormFixture f;
     QVERIFY(f.activate());
     f.main->enableWorkingMenu();
