@@ -350,9 +350,12 @@ private slots:
     QString error;
     QVERIFY2(holder.open(office_testing::adminConninfo(db_)) && ensureSchema(holder, &error),
              qPrintable(holder.error() + error));
-    QVERIFY(holder.run("CREATE FUNCTION varnel.hold_after_first_batch() RETURNS trigger LANGUAGE plpgsql AS"
-                       " $$ BEGIN IF (SELECT count(*) FROM varnel.tickets) > 10000 THEN"
-                       " PERFORM pg_advisory_xact_lock(4711); END IF; RETURN NULL; END $$"));
+    const QByteArray holdAfterFirstBatch =
+        "CREATE FUNCTION varnel.hold_after_first_batch() RETURNS trigger LANGUAGE plpgsql AS"
+        " $$ BEGIN IF (SELECT count(*) FROM varnel.tickets) > " +
+        QByteArray::number(Courier::kBatch) +
+        " THEN PERFORM pg_advisory_xact_lock(4711); END IF; RETURN NULL; END $$";
+    QVERIFY(holder.run(holdAfterFirstBatch.constData()));
     QVERIFY(holder.run("CREATE TRIGGER hold AFTER INSERT ON varnel.tickets FOR EACH STATEMENT"
                        " EXECUTE FUNCTION varnel.hold_after_first_batch()"));
     QVERIFY(holder.run("SELECT pg_advisory_lock(4711)"));
@@ -375,9 +378,9 @@ private slots:
     // What waits: the backlog's second half, and a ticket written since.
     Courier courier(kServiceConninfo, &stop_);
     const QString file = QFileInfo(path).fileName();
-    QCOMPARE(courier.countWaiting(folder.path(), file), qint64(10000));
+    QCOMPARE(courier.countWaiting(folder.path(), file), qint64(20000 - Courier::kBatch));
     writeTickets(path, 20001, 1);
-    QCOMPARE(courier.countWaiting(folder.path(), file), qint64(10001));
+    QCOMPARE(courier.countWaiting(folder.path(), file), qint64(20001 - Courier::kBatch));
     const Round rest = courier.deliver(folder.path(), file);
     QCOMPARE(rest.outcome, Round::Outcome::Delivered);
     // It goes on where the office stopped taking: at most the batch committed as the
